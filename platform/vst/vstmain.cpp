@@ -1,0 +1,20 @@
+// The library's entry point, exported as VSTPluginMain (and as main on Windows).
+#include "audioeffect.h"
+
+#if defined(_WIN32)
+#define VST_EXPORT  // exported through velosca.def, also as "main"
+#else
+#define VST_EXPORT __attribute__((visibility("default")))
+#endif
+
+extern "C" VST_EXPORT AEffect* VSTCALLBACK VSTPluginMain(audioMasterCallback audioMaster) {
+    if (!audioMaster) return nullptr;
+    try {
+        // A host that reports no interface version is too old for us.
+        if (audioMaster(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) return nullptr;
+        AudioEffect* effect = createEffectInstance(audioMaster);
+        return effect ? effect->getAeffect() : nullptr;
+    } catch (...) {
+        return nullptr;
+    }
+}

@@ -1,0 +1,3 @@
+#include "velosca.h"
+
+void Velosca::updateKnob(VstInt32 index, float value) { (void)index, (void)value; }

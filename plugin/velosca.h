@@ -1,0 +1,78 @@
+// The plug-in object: a stereo diffusion reverb on the VST 2.4 base classes.
+#pragma once
+
+#include <cstdint>
+
+#include "audioeffect.h"
+#include "delay_unit.h"
+
+class Editor;
+
+constexpr VstInt32 kNumPrograms = 1;
+constexpr VstInt32 kNumParams = 8;   // reported to the host
+constexpr int kNumParamSlots = 10;   // named and stored
+constexpr int kNumUnits = 14;
+constexpr int kProgramNameSize = 32;
+
+enum ParameterIndex {
+    kMix = 0,
+    kDiffusionSize,
+    kDiffusionAmnt,
+    kDelaySize,
+    kRecycle,
+    kLfoAmplitude,
+    kLfoBaseSpeed,
+    kLfoVariation,
+    kDiffusionSeed,
+    kNone,
+};
+
+// Defaults of the reported parameters, by index.
+extern const float kParameterDefaults[kNumParams];
+
+// Writes value as "%d" does, with its NUL; returns the number of characters.
+int intToText(int32_t value, char* text);
+
+class Velosca : public AudioEffectX {
+public:
+    explicit Velosca(audioMasterCallback audioMaster);
+    ~Velosca() override;
+
+    void setSampleRate(float sampleRate) override;
+    void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) override;
+    void setParameter(VstInt32 index, float value) override;
+    float getParameter(VstInt32 index) override;
+    void setProgramName(char* name) override;
+    void getProgramName(char* name) override;
+    void getParameterLabel(VstInt32 index, char* label) override;
+    void getParameterDisplay(VstInt32 index, char* text) override;
+    void getParameterName(VstInt32 index, char* text) override;
+    bool getProgramNameIndexed(VstInt32 category, VstInt32 index, char* text) override;
+    bool getEffectName(char* name) override;
+    bool getVendorString(char* text) override;
+    bool getProductString(char* text) override;
+    VstInt32 getVendorVersion() override;
+
+protected:
+    // Index 7 down to 0, as the constructor and the sample-rate set-up do.
+    void applyDefaults();
+    void updateKnob(VstInt32 index, float value);
+
+    // Fields are plain and naturally aligned: the setter and processing share
+    // them across threads, and each is stored and loaded in one piece.
+    Editor* guiEditor = nullptr;
+    float params[kNumParamSlots];
+    double mix;
+    double lfoBasePeriod;
+    double lfoVariation;
+    double lastLeft;
+    double lastRight;
+    double recycle;
+    char programName[kProgramNameSize];
+    DelayUnit units[kNumUnits];
+    double unitSampleRate;
+    int32_t bufferLength;
+    // False until a sample-rate set-up completes with enough delay memory;
+    // processing passes the input through meanwhile.
+    bool engineReady = false;
+};
