@@ -56,10 +56,17 @@ class Contour:
     def arc(self, cx, cy, rx, ry, t0, t1):
         """Elliptical arc over the parametric angles t0 to t1 (degrees), at most a quarter per cubic."""
         self.line((cx + rx * math.cos(math.radians(t0)), cy + ry * math.sin(math.radians(t0))))
-        n = max(1, math.ceil(abs(t1 - t0) / 90.0 - 1e-9))
-        for i in range(n):
-            a0 = math.radians(t0 + (t1 - t0) * i / n)
-            a1 = math.radians(t0 + (t1 - t0) * (i + 1) / n)
+        # Nodes at the quarter angles as well, so that the outline's extremes are nodes.
+        step = 90.0 if t1 > t0 else -90.0
+        cuts = [t0]
+        q = (math.floor(t0 / 90.0 + 1e-9) + 1) * 90.0 if t1 > t0 else (math.ceil(t0 / 90.0 - 1e-9) - 1) * 90.0
+        while (t1 - q) * step > 1e-9:
+            if abs(q - cuts[-1]) > 1e-9:
+                cuts.append(q)
+            q += step
+        cuts.append(t1)
+        for a0, a1 in zip(cuts, cuts[1:]):
+            a0, a1 = math.radians(a0), math.radians(a1)
             k = 4.0 / 3.0 * math.tan((a1 - a0) / 4.0)
             p0 = (cx + rx * math.cos(a0), cy + ry * math.sin(a0))
             p3 = (cx + rx * math.cos(a1), cy + ry * math.sin(a1))
@@ -152,6 +159,8 @@ class Glyph:
         self.outlines = [c if c.area() > 0 else c.reversed() for c in outlines]
         self.outlines += [c if c.area() < 0 else c.reversed() for c in counters]
         self.rect = rect  # (x, y, width, height) for a letter that is one bar
+        xs = [p[0] for c in self.outlines for p in c.points()] or [rect[0], rect[0] + rect[2]]
+        self.ink = (min(xs), max(xs))
 
 
 class Face:
@@ -288,8 +297,8 @@ class Face:
         c = Contour((cx + rx * math.cos(math.radians(t)), cy + ry * math.sin(math.radians(t))))
         c.arc(cx, cy, rx, ry, t, 360 - t)
         c.arc(cx, cy, rx - w, ry - wh, 360 - t, t)
-        # The ink ends where the terminals do; the box is the full ellipse, as a round right side would be.
-        return Glyph(W, "round", "open", [c])
+        # The opening faces right, so the ink ends at the terminals, short of the ellipse's full width.
+        return Glyph(cx + rx * math.cos(math.radians(t)), "round", "bar", [c])
 
     def gS(self):
         W, H, w, wh, o = self.W("S"), self.H, self.w, self.wh, self.o
@@ -365,7 +374,7 @@ SIDE = {"stem": 1.0, "round": 0.7, "bar": 0.5, "open": 0.35}
 
 
 def layout(face, text, bearing, track):
-    """Letters of one line: (glyph, x of its ink's left edge), and the line's ink width."""
+    """Letters of one line: (glyph, x of its origin), and the left and right end of the line's ink."""
     out, x, prev = [], 0.0, None
     for ch in text:
         g = face.glyph(ch)
@@ -374,7 +383,7 @@ def layout(face, text, bearing, track):
         out.append((g, x))
         x += g.width
         prev = g
-    return out, x
+    return out, out[0][0].ink[0], out[-1][1] + out[-1][0].ink[1]
 
 
 def glyph_elements(g, f, style):
@@ -404,6 +413,7 @@ LABEL_BEARING, LABEL_TRACK = 0.07 * 15.989, 0.05 * 15.989
 
 TITLE_WIDTHS = {k: v * 1.12 for k, v in LABEL_WIDTHS.items()}
 TITLE = Face(cap=38.5, stem=6.6, bar=5.8, diagonal=6.2, overshoot=0.018, widths=TITLE_WIDTHS)
+TITLE_BEARING = 0.07 * 38.5
 TITLE_TEXT, TITLE_LEFT, TITLE_RIGHT, TITLE_TOP = "VELOSCA", 32.0, 368.0, 21.475
 
 # (group id, id in the tool's namespace, pointer id, centre, label lines, shadow gradient, group of scaled letters)
@@ -482,9 +492,9 @@ def write_label(out, lines, centre, group_id):
     tops = LABEL_ROWS[centre[1]]
     placed = []
     for text, top in zip(lines, tops):
-        letters, width = layout(LABEL, text, LABEL_BEARING, LABEL_TRACK)
+        letters, ink_left, ink_right = layout(LABEL, text, LABEL_BEARING, LABEL_TRACK)
         baseline = top + LABEL.o + LABEL.H
-        left = centre[0] - width / 2
+        left = centre[0] - (ink_left + ink_right) / 2
         placed += [(g, left + x, baseline) for g, x in letters]
     if group_id is None:
         for g, x, base in placed:
@@ -516,19 +526,15 @@ def write_knob(out, knob):
 
 
 def write_title(out, dx, dy, fill):
-    letters, width = layout(TITLE, TITLE_TEXT, 0, 0)
-    spare = (TITLE_RIGHT - TITLE_LEFT) - width
-    # Spread the room left over by the letters' sides, so that straight sides stand further apart than round
-    # and open ones.
-    weights = [SIDE[a.right] + SIDE[b.left] for (a, _), (b, _) in zip(letters, letters[1:])]
-    unit = spare / sum(weights)
+    # The letters are spaced as the labels are, then tracked out evenly to fill the title's span.
+    letters, ink_left, ink_right = layout(TITLE, TITLE_TEXT, TITLE_BEARING, 0)
+    track = (TITLE_RIGHT - TITLE_LEFT - (ink_right - ink_left)) / (len(TITLE_TEXT) - 1)
     baseline = TITLE_TOP + TITLE.o + TITLE.H + dy
     out.open("<g>")
-    x = TITLE_LEFT + dx
-    for i, (g, _) in enumerate(letters):
+    for i, (g, x) in enumerate(letters):
+        x += TITLE_LEFT - ink_left + dx + i * track
         for e in glyph_elements(g, lambda p, x=x: (x + p[0], baseline - p[1]), "fill:%s;fill-rule:nonzero;" % fill):
             out.put(e)
-        x += g.width + (weights[i] * unit if i < len(weights) else 0)
     out.close("</g>")
 
 
