@@ -31,9 +31,6 @@ def pt(p):
     return num(p[0]) + "," + num(p[1])
 
 
-KAPPA = 4.0 * (math.sqrt(2.0) - 1.0) / 3.0
-
-
 class Contour:
     """One closed outline: a start point and line and cubic segments, closed back to the start."""
 
@@ -148,8 +145,8 @@ def transform(m, p):
 
 
 # ---------------------------------------------------------------------------------------------------------------
-# Lettering: a monoline geometric sans. Glyphs are drawn with y up from the baseline and x right from the left
-# edge of the ink; outlines turn counter-clockwise and counters clockwise, so they fill with the nonzero rule.
+# Lettering: a monoline geometric sans. Glyphs are drawn with y up from the baseline and x right from the glyph's
+# left edge; outlines turn counter-clockwise and counters clockwise, so they fill with the nonzero rule.
 
 class Glyph:
     def __init__(self, width, left, right, outlines=(), counters=(), rect=None):
@@ -313,7 +310,8 @@ class Face:
         yc2 = -o + wh / 2 + b2
         yc1 = H + o - wh / 2 - b1
         top, bottom = 28.0, 208.0
-        c = Contour((cx + (a1 + w / 2) * math.cos(math.radians(top)), yc1 + (b1 + wh / 2) * math.sin(math.radians(top))))
+        terminal = (cx + (a1 + w / 2) * math.cos(math.radians(top)), yc1 + (b1 + wh / 2) * math.sin(math.radians(top)))
+        c = Contour(terminal)
         c.arc(cx, yc1, a1 + w / 2, b1 + wh / 2, top, 270)
         c.arc(cx, yc2, a2 - w / 2, b2 - wh / 2, 90, bottom - 360)
         c.arc(cx, yc2, a2 + w / 2, b2 + wh / 2, bottom - 360, 90)

@@ -59,7 +59,8 @@ public:
                 if (equals == std::string::npos) break;
                 size_t nameStart = tag.find_first_not_of(" \n", pos);
                 size_t close = tag.find('"', equals + 2);
-                element.attributes[tag.substr(nameStart, equals - nameStart)] = tag.substr(equals + 2, close - equals - 2);
+                std::string name = tag.substr(nameStart, equals - nameStart);
+                element.attributes[name] = tag.substr(equals + 2, close - equals - 2);
                 pos = close + 1;
             }
             element.parent = open.empty() ? -1 : open.back();
@@ -191,15 +192,16 @@ TEST(SkinDocument, AreasEndAtSevenAndNoOtherKindOfMarker) {
     EXPECT_TRUE(skin().withId("p8_knob").empty());
     for (const Element& element : skin().all) {
         const std::string id = element.get("id");
-        for (const std::string suffix : {"_slider", "_button"})
-            EXPECT_FALSE(id.size() >= suffix.size() && id.compare(id.size() - suffix.size(), suffix.size(), suffix) == 0)
-                << id;
+        for (const std::string suffix : {"_slider", "_button"}) {
+            bool endsWithSuffix = id.size() >= suffix.size() && id.substr(id.size() - suffix.size()) == suffix;
+            EXPECT_FALSE(endsWithSuffix) << id;
+        }
     }
     // Areas and markers follow the knob rows, from p7 down to p1, and the gradients come last.
     const std::vector<int>& top = skin().all[0].children;
     ASSERT_GE(top.size(), 15u);
     const char* order[] = {"p7_knob", "p7", "p6_knob", "p6", "p5_knob", "p5", "p4_knob",
-                           "p4",      "p3_knob", "p3", "p2_knob", "p2", "p1_knob", "p1"};
+                           "p4", "p3_knob", "p3", "p2_knob", "p2", "p1_knob", "p1"};
     for (size_t i = 0; i < 14; ++i) EXPECT_EQ(skin().all[top[top.size() - 15 + i]].get("id"), order[i]);
     EXPECT_EQ(skin().all[top.back()].name, "defs");
 }
@@ -267,8 +269,8 @@ TEST(SkinDocument, EveryPaintReferenceNamesAGradientInTheDefs) {
 // What the renderer has to draw: these elements, presentation in style attributes only, and path data of
 // absolute moves, lines and cubics.
 TEST(SkinDocument, UsesOnlyTheFeaturesTheRendererIsBuiltFor) {
-    const std::vector<std::string> kinds = {"svg",    "g",          "path",           "rect",
-                                            "defs",   "linearGradient", "radialGradient", "stop"};
+    const std::vector<std::string> kinds = {"svg",  "g",    "path", "rect", "defs",
+                                            "stop", "linearGradient", "radialGradient"};
     const std::vector<std::string> presentation = {"fill", "fill-rule", "stroke", "stroke-width", "opacity",
                                                    "fill-opacity", "stop-color", "stop-opacity", "font-family"};
     for (const Element& element : skin().all) {
