@@ -8,6 +8,7 @@
 typedef int BOOL;
 typedef unsigned int UINT;
 typedef uint32_t DWORD;
+typedef int32_t LONG;
 typedef uintptr_t WPARAM;
 typedef intptr_t LPARAM;
 typedef intptr_t LRESULT;
@@ -26,4 +27,14 @@ typedef HGDIOBJ HBITMAP;
 
 #define WM_PAINT 0x000F
 
+typedef struct tagPOINT {
+    LONG x;
+    LONG y;
+} POINT;
+
 BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+
+// GDI copies the pixels: rows of nWidth * nBitCount bits, each padded to 16 bits.
+// A width or height of 0 gives a 1 x 1 monochrome bitmap; a negative one fails.
+HBITMAP CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits);
+BOOL DeleteObject(HGDIOBJ ho);
