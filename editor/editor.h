@@ -3,19 +3,83 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <cstdint>
+
 #include "audioeffect.h"
+#include "knob_mailbox.h"
+#include "skin_lock.h"
+#include "svg_document.h"
 
 class Velosca;
 
+constexpr int kMaxControls = 128;
+constexpr double kSkinDpi = 96.0;
+
+enum ControlType : int32_t {
+    kControlNone = 0,
+    kControlKnob = 1,    // marker suffix "_knob"
+    kControlSlider = 2,  // marker suffix "_slider"
+    kControlButton = 3,  // marker suffix "_button"
+};
+
 class Editor : public AEffEditor {
 public:
+    // Parses, renders and scans the built-in skin, then registers with the plug-in.
     explicit Editor(Velosca* plugin);
+    // The same with another skin text.
+    Editor(Velosca* plugin, const char* skinText);
     ~Editor() override;
+
+    bool getRect(ERect** rect) override;
+
+    // A new rendering of the skin document at width × height pixels (0 × 0: its
+    // own size). The document is held only while it is written out as text.
+    SvgBitmap renderSkin(int width, int height);
+    // Writes the knob turns waiting in the mailbox, unless the document is held:
+    // its holder then writes them before it lets go.
+    void flushKnobTurns();
 
     HWND windowHandle = nullptr;
     bool resizing = false;
-    bool needsRedraw = false;
+    // Set by knob turns on any thread, cleared by the GUI thread's timer.
+    std::atomic<bool> needsRedraw{false};
     bool needsHostUpdate = false;
-    bool editing = false;
+    // Read by the parameter getter on any thread.
+    std::atomic<bool> editing{false};
     Velosca* plugin = nullptr;
+
+    // The control table: edges as fractions of the skin's size, centres in skin units.
+    double hitLeft[kMaxControls] = {};
+    double hitTop[kMaxControls] = {};
+    double hitRight[kMaxControls] = {};
+    double hitBottom[kMaxControls] = {};
+    double centerX[kMaxControls] = {};
+    double centerY[kMaxControls] = {};
+    ControlType controlType[kMaxControls] = {};
+
+    double documentWidth = 0.0;
+    double documentHeight = 0.0;
+    HBITMAP bitmapHandle = nullptr;
+    SvgDocument skinDocument;
+    SvgBitmap skinBitmap;
+    ERect editorRect = {};
+    bool dragging = false;
+    double dragValue = 0.0;
+    int32_t dragStartY = 0;
+    int32_t activeControl = 0;
+    POINT savedCursor = {};  // stored by every button press before use
+    AudioEffectX* hostEffect = nullptr;
+
+    // Knob turns come from any host thread while the GUI thread renders: the lock
+    // guards skinDocument, and turns that find it held wait in the mailbox.
+    SkinLock skinLock;
+    KnobMailbox knobMailbox;
+
+private:
+    // Reads the areas p1, p2, … and their kind markers into the control table
+    // and removes them from the document.
+    void scanControls();
+    // With the document held: writes every waiting knob turn.
+    void writePostedKnobs(bool markRedraw);
 };
