@@ -2,9 +2,12 @@
 # Installs the Debian packages that the builds and tests need; skips what is already there.
 set -euo pipefail
 
-need=(cmake make g++ pkg-config libgtest-dev libbenchmark-dev libpugixml-dev
+# Builds and tests: cmake, the two compilers, GoogleTest and Google Benchmark.
+# dpkg-dev unpacks the SVG libraries' Debian sources (scripts/fetch-svg-deps.sh);
+# zlib writes the editor's PNG; Wine and Xvfb run the Windows build.
+need=(cmake make g++ pkg-config libgtest-dev libbenchmark-dev
       g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 xvfb xauth
-      dpkg-dev python3 zlib1g-dev)
+      dpkg-dev xz-utils zlib1g-dev python3)
 
 missing=()
 for p in "${need[@]}"; do
