@@ -54,6 +54,8 @@ struct DelaySizeCase {
     double length;
 };
 
+void PrintTo(const DelaySizeCase& c, std::ostream* os) { *os << c.value; }
+
 class DelaySize : public ::testing::TestWithParam<DelaySizeCase> {};
 
 TEST_P(DelaySize, BothCrossFedDelaysGetTheLength) {
@@ -154,6 +156,8 @@ struct HostileValue {
     float sent;
     float actsAs;
 };
+
+void PrintTo(const HostileValue& v, std::ostream* os) { *os << v.sent << " acting as " << v.actsAs; }
 
 class OutOfRangeValue : public ::testing::TestWithParam<HostileValue> {};
 
