@@ -79,8 +79,9 @@ struct DelayUnit {
 // loop can inline it.
 
 inline double DelayUnit::advanceAndRead(int32_t bufferLength) {
-    // The phase stays below 1 and its step is far below 1, so the sum is
-    // wrapped by one subtraction and twice the new phase is below 2.
+    // Normally the phase is below 1 and its step far below 1: the sum then
+    // wraps by one subtraction, and twice the new phase is below 2, where
+    // fmod(x + x, 2) is x + x itself. Anything else goes to the library.
     const double advanced = phase + phaseIncrement;
     double s;
     if (VELOSCA_LIKELY(advanced >= 0.0 && advanced < 2.0)) {

@@ -1,5 +1,6 @@
 // The stereo network: six allpass diffusers per channel in series, joined into
 // one figure-of-eight loop by two modulated delays.
+#include "unit_pair.h"
 #include "velosca.h"
 
 void Velosca::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) {
@@ -27,11 +28,15 @@ void Velosca::processReplacing(float** inputs, float** outputs, VstInt32 sampleF
         const double inL = inLeft[i];
 
         // What a unit reads depends on its own memory alone, so every unit
-        // reads first and the signal then runs through the chains without
-        // waiting on the oscillators. The result is that of running each unit
-        // whole in the chains' order: 12, 10, 8, ..., 0, 13, 11, ..., 1.
+        // reads first, two at a time, and the signal then runs through the
+        // chains without waiting on the oscillators. The result is that of
+        // running each unit whole in the chains' order: 12, 10, 8, ..., 0,
+        // 13, 11, ..., 1.
         double delayed[kNumUnits];
-        for (int unit = 0; unit < kNumUnits; ++unit) delayed[unit] = units[unit].advanceAndRead(n);
+#pragma GCC unroll 7
+        for (int unit = 0; unit < kNumUnits; unit += 2) {
+            advanceAndReadPair(units[unit], units[unit + 1], n, delayed[unit], delayed[unit + 1]);
+        }
 
         units[kLeftDelayUnit].finishDelay(lastRight);
         double y = delayed[kLeftDelayUnit] * recycle + inL;

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "engine_state.h"
+#include "unit_pair.h"
 
 namespace reference {
 
@@ -122,6 +123,41 @@ TEST(BitExact, GeneratorOverLongRuns) {
             ASSERT_EQ(bitsOf(r), bitsOf(reference::nextRandom(plain))) << "seed " << seed << " draw " << i;
         }
         EXPECT_EQ(bitsOf(unit.lastRandom), bitsOf(plain.lastRandom));
+    }
+}
+
+// Units driven outside the setter's ranges: an oscillator step beyond two
+// cycles in one lane, and a depth that throws the read position past twice
+// the memory. Each lane must still come out as the plain form.
+TEST(BitExact, UnitPairsOutsideTheUsualRanges) {
+    const int32_t n = 100;
+    const double increments[][2] = {{2.5, 0.01}, {0.01, 3.75}, {0.3, 0.7}};
+    for (const auto& increment : increments) {
+        DelayUnit fast[2], plain[2];
+        for (int lane = 0; lane < 2; ++lane) {
+            for (DelayUnit* unit : {&fast[lane], &plain[lane]}) {
+                unit->buffer.reset(new double[n]());
+                for (int32_t i = 0; i < n; ++i) unit->buffer[i] = (i * 37 % 11) - 5.0;
+                unit->length = 50.0;
+                unit->depth = lane == 0 ? 30.0 : 0.1;
+                unit->phaseIncrement = increment[lane];
+                unit->gain = 0.6;
+            }
+        }
+        for (int frame = 0; frame < 5000; ++frame) {
+            double read[2];
+            advanceAndReadPair(fast[0], fast[1], n, read[0], read[1]);
+            for (int lane = 0; lane < 2; ++lane) {
+                const double x = std::sin(frame * 0.1 + lane);
+                const double y = fast[lane].finishAllpass(x, read[lane]);
+                ASSERT_EQ(bitsOf(y), bitsOf(reference::processAllpass(plain[lane], x, n))) << "frame " << frame;
+                ASSERT_EQ(bitsOf(fast[lane].phase), bitsOf(plain[lane].phase));
+                ASSERT_EQ(fast[lane].writeIndex, plain[lane].writeIndex);
+            }
+        }
+        for (int lane = 0; lane < 2; ++lane) {
+            EXPECT_EQ(std::memcmp(fast[lane].buffer.get(), plain[lane].buffer.get(), n * sizeof(double)), 0);
+        }
     }
 }
 
