@@ -1,14 +1,16 @@
-// Speed of the block processing at 44.1 kHz with the default parameters, and
-// the cost of blocks while a tail decays through the subnormal range.
+// Speed of the block processing at 44.1 kHz, and the cost of blocks while a
+// tail decays from full level into the subnormal range.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "crt_rand.h"
 #include "velosca.h"
 
 namespace {
@@ -20,13 +22,21 @@ VstIntPtr VSTCALLBACK silentHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr,
     return opcode == audioMasterVersion ? kVstVersion : 0;
 }
 
-// A reverb ready to process at 44.1 kHz with its defaults.
-std::unique_ptr<Velosca> makeReverb() {
-    std::unique_ptr<Velosca> reverb(new Velosca(silentHost));
-    reverb->setSampleRate(kRate);
-    reverb->resume();
-    return reverb;
+// Restarts rand's sequence, so that every instance's units take the seeds
+// that they would take first in a fresh process.
+audioMasterCallback hostWithFreshSeeds() {
+    crtSrand(1);
+    return silentHost;
 }
+
+// The plug-in with its last wet output in view, to tell where a tail has got to.
+struct Reverb : Velosca {
+    Reverb() : Velosca(hostWithFreshSeeds()) {
+        setSampleRate(kRate);
+        resume();
+    }
+    double wetLevel() const { return std::max(std::fabs(lastLeft), std::fabs(lastRight)); }
+};
 
 // White noise from a fixed sequence, so that every run processes the same input.
 void fillNoise(std::vector<float>& samples, uint32_t& state, float level) {
@@ -44,7 +54,7 @@ struct StereoBlock {
 };
 
 void BM_ProcessDefaults(benchmark::State& state) {
-    auto reverb = makeReverb();
+    std::unique_ptr<Reverb> reverb(new Reverb);
     StereoBlock block;
     uint32_t noise = 1;
     fillNoise(block.left, noise, 0.5f);
@@ -60,58 +70,66 @@ void BM_ProcessDefaults(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessDefaults)->Unit(benchmark::kMicrosecond);
 
-// Two seconds of full-level noise, then silence until the output has been
-// exactly zero for a second (or two minutes have passed). Subnormal samples
-// are slow on some processors; the slowest block against the median shows it.
+bool isSilent(const std::vector<float>& samples) {
+    return std::all_of(samples.begin(), samples.end(), [](float s) { return s == 0.0f; });
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// Two seconds of full-level noise, then silence for 420 seconds, timing each
+// block. Recycle is 0 so that the decay reaches the subnormal range within
+// about five minutes of audio; with the default recycle it would take more
+// than an hour. The state never returns to exact zero: the smallest
+// subnormals keep circulating, so the subnormal blocks are the ones a silent
+// instance goes on paying for.
 void BM_DecayingTail(benchmark::State& state) {
-    const int kSilentBlocksToStop = static_cast<int>(kRate) / kBlock;
-    const int kMaxTailBlocks = 120 * static_cast<int>(kRate) / kBlock;
-    std::vector<double> seconds;
-    int subnormalBlocks = 0;
+    const int kNoiseBlocks = 2 * static_cast<int>(kRate) / kBlock;
+    const int kTailBlocks = 420 * static_cast<int>(kRate) / kBlock;
+    std::vector<double> all, normal, subnormal;
+    double silentOutputAfter = -1.0, subnormalAfter = -1.0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto reverb = makeReverb();
+        std::unique_ptr<Reverb> reverb(new Reverb);
+        reverb->setParameter(kRecycle, 0.0f);
         StereoBlock block;
         uint32_t noise = 1;
-        for (int b = 0; b < 2 * static_cast<int>(kRate) / kBlock; ++b) {
+        for (int b = 0; b < kNoiseBlocks; ++b) {
             fillNoise(block.left, noise, 1.0f);
             fillNoise(block.right, noise, 1.0f);
             reverb->processReplacing(block.inputs, block.outputs, kBlock);
         }
         std::fill(block.left.begin(), block.left.end(), 0.0f);
         std::fill(block.right.begin(), block.right.end(), 0.0f);
+        all.clear();
+        normal.clear();
+        subnormal.clear();
         state.ResumeTiming();
 
-        seconds.clear();
-        subnormalBlocks = 0;
-        int silentBlocks = 0;
-        for (int b = 0; b < kMaxTailBlocks && silentBlocks < kSilentBlocksToStop; ++b) {
+        for (int b = 0; b < kTailBlocks; ++b) {
             const auto start = std::chrono::steady_clock::now();
             reverb->processReplacing(block.inputs, block.outputs, kBlock);
-            const auto stop = std::chrono::steady_clock::now();
-            seconds.push_back(std::chrono::duration<double>(stop - start).count());
-
-            bool silent = true, subnormal = false;
-            for (int i = 0; i < kBlock; ++i) {
-                for (float s : {block.outLeft[i], block.outRight[i]}) {
-                    if (s != 0.0f) silent = false;
-                    if (std::fpclassify(s) == FP_SUBNORMAL) subnormal = true;
-                }
-            }
-            silentBlocks = silent ? silentBlocks + 1 : 0;
-            subnormalBlocks += subnormal ? 1 : 0;
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            all.push_back(seconds);
+            const double level = reverb->wetLevel();
+            const double at = static_cast<double>(b) * kBlock / kRate;
+            if (subnormalAfter < 0.0 && level < DBL_MIN) subnormalAfter = at;
+            (subnormalAfter < 0.0 ? normal : subnormal).push_back(seconds);
+            if (silentOutputAfter < 0.0 && isSilent(block.outLeft) && isSilent(block.outRight)) silentOutputAfter = at;
         }
     }
-    std::vector<double> sorted = seconds;
-    std::sort(sorted.begin(), sorted.end());
-    const double median = sorted[sorted.size() / 2];
-    state.counters["tail_blocks"] = static_cast<double>(seconds.size());
-    state.counters["subnormal_blocks"] = subnormalBlocks;
-    state.counters["median_block_us"] = median * 1e6;
-    state.counters["slowest_block_us"] = sorted.back() * 1e6;
-    state.counters["slowest_over_median"] = sorted.back() / median;
-    state.counters["x_realtime_median"] = (kBlock / kRate) / median;
+    const double slowest = *std::max_element(all.begin(), all.end());
+    state.counters["median_block_us"] = median(all) * 1e6;
+    state.counters["slowest_block_us"] = slowest * 1e6;
+    state.counters["slowest_over_median"] = slowest / median(all);
+    state.counters["normal_median_us"] = median(normal) * 1e6;
+    state.counters["subnormal_median_us"] = median(subnormal) * 1e6;
+    state.counters["output_silent_after_s"] = silentOutputAfter;
+    state.counters["subnormal_after_s"] = subnormalAfter;
 }
-BENCHMARK(BM_DecayingTail)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DecayingTail)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
