@@ -116,8 +116,7 @@ TEST(SetRate, IncrementFromThePeriodRange) {
     }
 }
 
-#if !defined(_WIN32)
-// The stand-in's rand sequence from 1 is msvcrt's: 41, 18467, 6334, ...
+// rand's sequence from 1, msvcrt's and the stand-in's alike: 41, 18467, ...
 TEST(Reset, SeedsFromRandAndClearsTheProcessingFields) {
     crtSrand(1);
     const int32_t n = 176400;
@@ -158,7 +157,6 @@ TEST(Reset, SeedsFromRandAndClearsTheProcessingFields) {
     unit.reset(n, 44100.0);
     EXPECT_EQ(unit.seed, 18467 + 654);
 }
-#endif
 
 // A unit with memory of n zeros, a fixed whole length and no modulation.
 DelayUnit fixedUnit(int32_t n, double length, double gain) {
