@@ -46,6 +46,7 @@ TEST_F(Network, EmptyOrNegativeCountsTouchNothing) {
     const auto before = engineBits(*plugin);
     io.outLeft.assign(kFrames, 7.0f);
     for (VstInt32 count : {0, -1, -512}) plugin->processReplacing(io.inputs, io.outputs, count);
+    plugin->processReplacing(nullptr, nullptr, 0);
     EXPECT_EQ(engineBits(*plugin), before);
     EXPECT_EQ(io.outLeft[0], 7.0f);
 }
