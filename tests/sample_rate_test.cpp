@@ -27,6 +27,9 @@ void* operator new[](std::size_t size) {
     return ::operator new(size);
 }
 
+void operator delete[](void* memory) noexcept { ::operator delete(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { ::operator delete(memory); }
+
 namespace {
 
 struct RateCase {
