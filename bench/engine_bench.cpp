@@ -74,11 +74,15 @@ bool isSilent(const std::vector<float>& samples) {
     return std::all_of(samples.begin(), samples.end(), [](float s) { return s == 0.0f; });
 }
 
-double median(std::vector<double> values) {
+// The value below which this fraction of the values lie.
+double quantile(std::vector<double> values, double fraction) {
     if (values.empty()) return 0.0;
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
+    const size_t at = static_cast<size_t>(fraction * (values.size() - 1));
+    std::nth_element(values.begin(), values.begin() + at, values.end());
+    return values[at];
 }
+
+double median(const std::vector<double>& values) { return quantile(values, 0.5); }
 
 // Two seconds of full-level noise, then silence for 420 seconds, timing each
 // block. Recycle is 0 so that the decay reaches the subnormal range within
@@ -125,6 +129,8 @@ void BM_DecayingTail(benchmark::State& state) {
     state.counters["median_block_us"] = median(all) * 1e6;
     state.counters["slowest_block_us"] = slowest * 1e6;
     state.counters["slowest_over_median"] = slowest / median(all);
+    // Single slow blocks may be the machine's doing; the 99.9th percentile less so.
+    state.counters["p999_block_us"] = quantile(all, 0.999) * 1e6;
     state.counters["normal_median_us"] = median(normal) * 1e6;
     state.counters["subnormal_median_us"] = median(subnormal) * 1e6;
     state.counters["output_silent_after_s"] = silentOutputAfter;
