@@ -12,6 +12,13 @@ constexpr VstInt32 kNumPrograms = 1;
 constexpr VstInt32 kNumParams = 8;   // reported to the host
 constexpr int kNumParamSlots = 10;   // named and stored
 constexpr int kNumUnits = 14;
+constexpr int kNumDiffusers = 12;    // units 0 to 11: even ones left, odd ones right
+constexpr int kLeftDelayUnit = 12;   // carries the right chain's output into the left chain
+constexpr int kRightDelayUnit = 13;  // carries the left chain's output into the right chain
+// Delay memory per unit: at least what the units' slot arithmetic needs, and
+// at most what lets all units together fit the 2 GB of a 32-bit process.
+constexpr int32_t kMinBufferLength = 3;
+constexpr int32_t kMaxBufferLength = 2147483647 / (kNumUnits * 8);
 constexpr int kProgramNameSize = 32;
 
 enum ParameterIndex {
@@ -57,6 +64,8 @@ protected:
     // Index 7 down to 0, as the constructor and the sample-rate set-up do.
     void applyDefaults();
     void updateKnob(VstInt32 index, float value);
+    // The sample-rate set-up proper; allocation failures leave it as exceptions.
+    void setUpEngine(float sampleRate);
 
     // Fields are plain and naturally aligned: the setter and processing share
     // them across threads, and each is stored and loaded in one piece.

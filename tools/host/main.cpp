@@ -14,9 +14,10 @@ int failure(const std::string& message) {
 int usageError(const std::string& usage) { return failure("usage: velosca-host " + usage); }
 
 int main(int argc, char** argv) {
-    if (argc < 2) return usageError("COMMAND ... (commands: info)");
+    if (argc < 2) return usageError("COMMAND ... (commands: info, render)");
     const std::string command = argv[1];
     const std::vector<std::string> args(argv + 2, argv + argc);
     if (command == "info") return runInfo(args);
+    if (command == "render") return runRender(args);
     return failure("unknown command '" + command + "'");
 }
