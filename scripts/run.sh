@@ -24,5 +24,17 @@ echo "== velosca.dll under Wine"
 windows build/win32/velosca-host.exe info build/win32/velosca.dll
 
 mkdir -p out
+python3 scripts/demo_signal.py out/demo-dry.wav
+echo "== a dry demo through velosca.dll under Wine, with 4 s of tail: out/demo-wet.wav"
+rm -f out/demo-wet.wav
+windows build/win32/velosca-host.exe render build/win32/velosca.dll out/demo-dry.wav out/demo-wet.wav --tail 4
+[ -f out/demo-wet.wav ] && python3 scripts/wav_summary.py out/demo-wet.wav 4
+echo "== the same through velosca.so: out/demo-wet-native.wav"
+build/linux/velosca-host render build/linux/velosca.so out/demo-dry.wav out/demo-wet-native.wav --tail 4
+python3 scripts/wav_summary.py out/demo-wet-native.wav 4
+if [ -f out/demo-wet.wav ]; then
+    cmp out/demo-wet.wav out/demo-wet-native.wav && echo "the two builds rendered the same bytes"
+fi
+
 echo "== the editor's skin at its defaults: out/editor.png"
 build/linux/velosca-skin out/editor.png
