@@ -69,6 +69,27 @@ INSTANTIATE_TEST_SUITE_P(
                       // One step above the stored default is a change.
                       KnobCase{kMix, 0.43000003f, "knob_mix", "rotate(116.100010,60.999500,124.999496)"}));
 
+// A host may send anything: the knob shows what the engine hears, the value
+// 0..1 the engine works from, while the slot keeps what was sent.
+class KnobOutOfRange : public ::testing::TestWithParam<KnobCase> {};
+
+TEST_P(KnobOutOfRange, TurnsToTheLimitedValue) {
+    test_host::reset();
+    VeloscaProbe plugin;
+    plugin.setParameter(GetParam().index, GetParam().value);
+    EXPECT_EQ(transformOf(*plugin.guiEditor, GetParam().pointer), GetParam().transform);
+    EXPECT_EQ(bitsOf(plugin.params[GetParam().index]), bitsOf(GetParam().value));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HostValues, KnobOutOfRange,
+    ::testing::Values(KnobCase{kMix, 1.5f, "knob_mix", "rotate(270.000000,60.999500,124.999496)"},
+                      KnobCase{kMix, -0.25f, "knob_mix", "rotate(0.000000,60.999500,124.999496)"},
+                      KnobCase{kRecycle, floatFromBits(0x7FC00000u), "knob_recycle",
+                               "rotate(0.000000,60.999500,264.999496)"},
+                      KnobCase{kLfoAmplitude, floatFromBits(0xFF800000u), "knob_lfoamp",
+                               "rotate(0.000000,187.261505,264.999496)"}));
+
 class Knobs : public ::testing::Test {
 protected:
     void SetUp() override {
