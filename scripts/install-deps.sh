@@ -4,10 +4,13 @@ set -euo pipefail
 
 # Builds and tests: cmake, the two compilers, GoogleTest and Google Benchmark.
 # dpkg-dev unpacks the SVG libraries' Debian sources (scripts/fetch-svg-deps.sh);
-# zlib writes the editor's PNG; Wine and Xvfb run the Windows build.
+# zlib writes the editor's PNG; Wine and Xvfb run the Windows build. Where the
+# kernel refuses 32-bit programs, the Windows build runs in a VM of 32-bit
+# Debian (scripts/wine-vm) that debootstrap, qemu, e2fsprogs, kmod and cpio make and boot.
 need=(cmake make g++ pkg-config libgtest-dev libbenchmark-dev
       g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 xvfb xauth
-      dpkg-dev xz-utils zlib1g-dev python3)
+      dpkg-dev xz-utils zlib1g-dev python3
+      debootstrap gpgv debian-archive-keyring qemu-system-x86 e2fsprogs kmod cpio)
 
 missing=()
 for p in "${need[@]}"; do
