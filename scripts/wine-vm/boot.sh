@@ -12,7 +12,7 @@
 # Exits 125 when the guest reported nothing (it failed to boot or ran out of time).
 set -euo pipefail
 vm=$(cd "$(dirname "$0")/../.." && pwd)/build/wine-vm
-share= persist= limit=600 image="$vm/root.img"
+share='' persist='' limit=600 image="$vm/root.img"
 while [ $# -gt 1 ]; do
     case "$1" in
         --share) share=$(cd "$2" && pwd); shift 2 ;;
