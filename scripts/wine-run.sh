@@ -70,7 +70,10 @@ fi
 route=$(cat "$verdict")
 if [ "$route" = vm ]; then
     # Brings the VM up to date with its scripts; does nothing when it is.
-    bash "$top/scripts/wine-vm/build-image.sh" || exit 77
+    bash "$top/scripts/wine-vm/build-image.sh" || {
+        echo "wine-run: the Wine VM could not be brought up to date (see $top/build/wine-vm/build.log)" >&2
+        exit 77
+    }
 elif [ "$route" != direct ]; then
     echo "wine-run: $route" >&2
     exit 77

@@ -114,7 +114,7 @@ mirror=$(debian_mirror) || die "no Debian mirror among apt's sources (/etc/apt/s
 # are i386 programs, which run at the guest's first boot.
 say "downloading Debian $suite for i386"
 rootfs="$vm/rootfs"
-timeout 1200 debootstrap --foreign --arch=i386 --variant=minbase --force-check-gpg --keyring="$keyring" \
+timeout 900 debootstrap --foreign --arch=i386 --variant=minbase --force-check-gpg --keyring="$keyring" \
     --include="$packages" "$suite" "$rootfs" "$mirror" >>"$log" 2>&1 ||
     die "debootstrap failed (see $log)"
 archives="$rootfs/var/cache/apt/archives"
@@ -158,32 +158,31 @@ rm -rf "$rootfs"
 make_initrd
 
 say "first boot: the packages' setup, then the Wine prefix"
-job=$(mktemp)
-trap 'rm -f "$job"' EXIT
 {
     cat <<'EOF'
 set -eu
 # INITRD=No: the kernel's setup would otherwise make a Debian initramfs that
 # nothing boots, which takes a quarter of an hour here.
 export INITRD=No DEBIAN_FRONTEND=noninteractive
-echo "== debootstrap --second-stage"
+echo "== debootstrap --second-stage (at $(cut -d" " -f1 /proc/uptime) s)"
 /debootstrap/debootstrap --second-stage
 rm -f /var/cache/apt/archives/*.deb
 # debootstrap unmounts the /proc and /sys it found; Wine needs them.
 [ -e /proc/self/exe ] || mount -t proc proc /proc
 [ -e /sys/kernel ] || mount -t sysfs sysfs /sys
-echo "== wineboot"
+echo "== wineboot (at $(cut -d" " -f1 /proc/uptime) s)"
 EOF
     cat "$here/wine-env.sh"
     cat <<'EOF'
 wineboot -i
 wineserver -w
-echo "== done"
+# Hands the blocks of the removed packages back, so the disk file stays small.
+fstrim / || true
+echo "== done (at $(cut -d" " -f1 /proc/uptime) s)"
 EOF
-} >"$job"
-bash "$here/boot.sh" --persist --image "$vm/root.img.part" --timeout 1800 "$job" >>"$log" 2>&1 ||
+} | bash "$here/boot.sh" --persist --image "$vm/root.img.part" --timeout 1200 - >>"$log" 2>&1 ||
     die "the first boot failed (see $log)"
-grep -qx "== done" "$log" || die "the first boot did not finish (see $log)"
+grep -q "^== done" "$log" || die "the first boot did not finish (see $log)"
 mv "$vm/root.img.part" "$vm/root.img"
 echo "$root_recipe" >"$vm/root.stamp"
 make_initrd

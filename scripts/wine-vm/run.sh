@@ -17,12 +17,9 @@ cwd=$PWD
 [[ $cwd == "$top" || $cwd == "$top"/* ]] || cwd=$top
 
 quote() { printf "'%s' " "${1//\'/\'\\\'\'}"; }
-job=$(mktemp)
-trap 'rm -f "$job"' EXIT
-{
-    cat "$here/wine-env.sh"
-    echo "cd $(quote "$cwd") || exit 125"
-    echo "timeout -k 10 $limit wine $(for arg in "$@"; do quote "$arg"; done)"
-} >"$job"
-
-bash "$here/boot.sh" --share "$top" --timeout $((limit + 240)) "$job" | tr -d '\r'
+# boot.sh takes our place, so that a signal to us reaches the VM.
+exec bash "$here/boot.sh" --share "$top" --timeout $((limit + 240)) - <<EOF
+$(cat "$here/wine-env.sh")
+cd $(quote "$cwd") || exit 125
+timeout -k 10 $limit wine $(for arg in "$@"; do quote "$arg"; done)
+EOF
