@@ -48,6 +48,10 @@ void Editor::scanControls() {
             controlType[k] = marker.type;
             markerElement.remove();
         }
+        // A marker may hold its area and take it along: the area is looked up
+        // anew, and with none left its entry keeps the kind and no geometry.
+        area = skinDocument.getElementById(areaId);
+        if (!area) continue;
 
         const double x = leadingNumber(area, "x");
         const double y = leadingNumber(area, "y");

@@ -189,6 +189,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {kControlKnob},
                  {},
                  {"p1_knob", "p1"}},
+        ScanCase{"AMarkerHoldingItsAreaTakesItAlong",
+                 "<g id=\"p1_knob\">" + rect("p1") + "</g>" + rect("p2_knob") + rect("p2"),
+                 {kControlKnob, kControlKnob},
+                 {},
+                 {"p1_knob", "p1", "p2_knob", "p2"}},
         ScanCase{"OnlyTheFirstOfTwoEqualIdsIsRead",
                  rect("p1_knob") + rect("p1_knob") + rect("p1") + rect("p1"),
                  {kControlKnob},
@@ -214,6 +219,22 @@ TEST(ScanGeometry, EdgesAreFractionsAndCentresSkinUnits) {
     EXPECT_EQ(editor.centerX[1], 12.5 + 35.0);
     EXPECT_EQ(editor.centerY[1], 5.0);
     EXPECT_EQ(editor.hitRight[1], 82.5 / 200.0);
+}
+
+// The marker's removal frees an area inside it: the scan must not read or
+// remove that area again (AddressSanitizer sees it if it does).
+TEST(ScanGeometry, AnAreaInsideItsMarkerIsSkipped) {
+    test_host::reset();
+    VeloscaProbe plugin;
+    const std::string body = "<g id=\"p1_slider\"><rect id=\"p1\" x=\"10\" y=\"20\" width=\"30\" height=\"40\"/></g>"
+                             "<rect id=\"p2_knob\"/><rect id=\"p2\" x=\"50\" y=\"10\" width=\"20\" height=\"20\"/>";
+    Editor& editor = *showSkin(plugin, fixtureSkin(body, 200, 100));
+    EXPECT_EQ(editor.controlType[0], kControlSlider);
+    EXPECT_EQ(editor.centerX[0], 0.0);
+    EXPECT_EQ(editor.hitRight[0], 0.0);
+    EXPECT_EQ(editor.controlType[1], kControlKnob);
+    EXPECT_EQ(editor.centerX[1], 60.0);
+    EXPECT_EQ(editor.hitBottom[1], 0.3);
 }
 
 TEST(ScanLimit, NoMoreThan128Areas) {
