@@ -36,7 +36,13 @@ private:
     std::string& out_;
 };
 
-int ownSize(float documentSize) { return static_cast<int>(std::ceil(documentSize)); }
+// A size too large for an int is more than any rendering could take; one that
+// is not a positive number gives no image.
+int ownSize(float documentSize) {
+    if (!(documentSize > 0.0f)) return 0;
+    if (documentSize >= 2147483648.0f) return std::numeric_limits<int>::max();
+    return static_cast<int>(std::ceil(documentSize));
+}
 
 uint8_t scaleByAlpha(unsigned channel, unsigned alpha) { return static_cast<uint8_t>((channel * alpha + 127) / 255); }
 

@@ -6,6 +6,12 @@ namespace {
 
 AudioEffect* objectOf(AEffect* e) { return e ? static_cast<AudioEffect*>(e->object) : nullptr; }
 
+// Key modifiers come as a float; one that is no 32-bit integer means none.
+VstInt32 modifiersOf(float opt) {
+    if (!(opt > -2147483904.0f && opt < 2147483648.0f)) return 0;
+    return static_cast<VstInt32>(opt);
+}
+
 // The host is C: every trampoline stops exceptions here.
 VstIntPtr VSTCALLBACK dispatchEffectClass(AEffect* e, VstInt32 opcode, VstInt32 index, VstIntPtr value,
                                           void* ptr, float opt) {
@@ -190,10 +196,10 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
         case effGetParameterProperties: return 0;
         case effGetVstVersion: return getVstVersion();
         case effEditKeyDown:
-            return (editor && editor->onKeyDown(index, static_cast<VstInt32>(value), static_cast<VstInt32>(opt)))
+            return (editor && editor->onKeyDown(index, static_cast<VstInt32>(value), modifiersOf(opt)))
                        ? 1 : 0;
         case effEditKeyUp:
-            return (editor && editor->onKeyUp(index, static_cast<VstInt32>(value), static_cast<VstInt32>(opt)))
+            return (editor && editor->onKeyUp(index, static_cast<VstInt32>(value), modifiersOf(opt)))
                        ? 1 : 0;
         case effSetEditKnobMode:
             return (editor && editor->setKnobMode(static_cast<VstInt32>(value))) ? 1 : 0;
