@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <windows.h>
+
 #include "aeffect.h"
+#include "win32_stand_in.h"
 
 extern "C" AEffect* VSTCALLBACK VSTPluginMain(audioMasterCallback audioMaster);
 
@@ -44,10 +47,25 @@ inline VstIntPtr VSTCALLBACK hostCallback(AEffect*, VstInt32 opcode, VstInt32, V
     }
 }
 
-// The window a host gives the editor to open in.
-inline void* hostWindow() {
-    static char window;
-    return &window;
+inline LRESULT CALLBACK hostFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(window, message, wParam, lParam);
 }
+
+// A host's own window on the stand-in's screen, for the editor to open in.
+inline HWND makeHostFrame() {
+    WNDCLASSW frameClass = {};
+    frameClass.lpfnWndProc = hostFrameProc;
+    frameClass.lpszClassName = L"FuzzHostFrame";
+    RegisterClassW(&frameClass);  // refused, harmlessly, while registered already
+    return CreateWindowExW(0, L"FuzzHostFrame", L"", WS_OVERLAPPED | WS_VISIBLE, 300, 200, 240, 240, nullptr,
+                           nullptr, nullptr, nullptr);
+}
+
+// What a run leaves of GDI: it must give back all it takes.
+struct GdiCount {
+    size_t bitmaps = win32_stand_in::liveBitmapCount();
+    size_t dcs = win32_stand_in::liveDcCount();
+    bool operator==(const GdiCount& other) const { return bitmaps == other.bitmaps && dcs == other.dcs; }
+};
 
 }  // namespace fuzz

@@ -2,7 +2,9 @@
 // AEffect entry points, as hosts make them, well written or not: any opcode,
 // index, value and opt; text buffers of the sizes hosts give; any parameter
 // value; blocks of any length with any samples; sample-rate changes while
-// suspended; the editor opened, idled and closed.
+// suspended; the editor opened, idled and closed; and on the stand-in's window
+// system, the editor window's messages: sizes, ticks, presses, moves, releases
+// and wheels at any coordinates, and the host's window going away.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cfloat>
@@ -13,10 +15,12 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "allocation_cap.h"
 #include "crt_rand.h"
+#include "editor.h"
 #include "fuzz_host.h"
 #include "velosca.h"
 #include "win32_stand_in.h"
@@ -100,16 +104,19 @@ public:
 
     // Runs the input's calls; false if the effect could not be made.
     bool run() {
+        frame_ = fuzz::makeHostFrame();
         effect_ = VSTPluginMain(fuzz::hostCallback);
         if (!effect_) return false;
         for (int call = 0; call < kCallsPerInput && in_.remaining_bytes() > 0 && effect_; ++call) step();
+        // Hosts take their window down before they close the effect.
+        DestroyWindow(frame_);
         if (effect_) dispatch(effClose, 0, 0, nullptr, 0.0f);
         return true;
     }
 
 private:
     void step() {
-        switch (in_.ConsumeIntegralInRange<int>(0, 9)) {
+        switch (in_.ConsumeIntegralInRange<int>(0, 11)) {
             case 0:
             case 1: anyDispatch(); break;
             case 2: effect_->setParameter(effect_, anyIndex(in_), anyFloat(in_)); break;
@@ -119,6 +126,8 @@ private:
             case 6: setRate(); break;
             case 7: dispatch(effMainsChanged, 0, in_.ConsumeBool() ? 1 : 0, nullptr, 0.0f); break;
             case 8: editor(); break;
+            case 9:
+            case 10: windowMessage(); break;
             default: textRequest(in_.PickValueInArray(kTextOpcodes)); break;
         }
     }
@@ -150,7 +159,7 @@ private:
             switch (opcode) {
                 case effEditGetRect: ptr = &rect; break;
                 case effGetChunk: ptr = &chunk; break;
-                case effEditOpen: ptr = fuzz::hostWindow(); break;
+                case effEditOpen: ptr = frame_; break;
                 default: ptr = scratch; break;
             }
         }
@@ -186,7 +195,7 @@ private:
 
     void editor() {
         switch (in_.ConsumeIntegralInRange<int>(0, 3)) {
-            case 0: dispatch(effEditOpen, 0, 0, fuzz::hostWindow(), 0.0f); break;
+            case 0: dispatch(effEditOpen, 0, 0, frame_, 0.0f); break;
             case 1: dispatch(effEditIdle, 0, 0, nullptr, 0.0f); break;
             case 2: dispatch(effEditClose, 0, 0, nullptr, 0.0f); break;
             default: {
@@ -196,6 +205,64 @@ private:
                                "get-rect gave no rectangle or a negative one");
                 }
             }
+        }
+    }
+
+    // The editor's window, while there is one.
+    HWND editorWindow() {
+        auto* editor = static_cast<Editor*>(static_cast<AudioEffect*>(effect_->object)->getEditor());
+        return editor && IsWindow(editor->windowHandle) ? editor->windowHandle : nullptr;
+    }
+
+    int coordinate() {
+        return in_.ConsumeBool() ? in_.ConsumeIntegralInRange<int>(-20, 300) : in_.ConsumeIntegral<int16_t>();
+    }
+
+    LPARAM point() { return MAKELPARAM(coordinate(), coordinate()); }
+
+    void windowMessage() {
+        // The stand-in keeps pixels for every window's size: a size whose pixels
+        // pass the cap fails there, as a screen out of memory would.
+        try {
+            sendWindowMessage(editorWindow());
+        } catch (const std::bad_alloc&) {
+        }
+    }
+
+    void sendWindowMessage(HWND window) {
+        switch (in_.ConsumeIntegralInRange<int>(0, 13)) {
+            case 0: win32_stand_in::advanceClock(in_.ConsumeIntegralInRange<uint64_t>(0, 200)); break;
+            case 1: win32_stand_in::moveMouse(300 + coordinate(), 200 + coordinate()); break;
+            case 2: win32_stand_in::pressLeftButton(); break;
+            case 3: win32_stand_in::releaseLeftButton(); break;
+            case 4: win32_stand_in::turnWheel(in_.ConsumeIntegral<int16_t>()); break;
+            case 5: win32_stand_in::setKeyDown(in_.ConsumeBool() ? VK_SHIFT : VK_CONTROL, in_.ConsumeBool()); break;
+            case 6: win32_stand_in::pumpMessages(); break;
+            case 7:
+                // The host's window goes, and with it the editor's; a new one comes for the next opening.
+                DestroyWindow(frame_);
+                frame_ = fuzz::makeHostFrame();
+                break;
+            case 8:
+                if (window) SendMessageA(window, WM_SIZE, 0, point());
+                break;
+            case 9:
+                if (window) SetWindowPos(window, nullptr, 0, 0, coordinate(), coordinate(), SWP_NOMOVE | SWP_NOZORDER);
+                break;
+            case 10:
+                if (window) SendMessageA(window, WM_TIMER, in_.ConsumeIntegralInRange<WPARAM>(0, 2), 0);
+                break;
+            case 11:
+                if (window) SendMessageA(window, in_.ConsumeBool() ? WM_LBUTTONDOWN : WM_LBUTTONUP, MK_LBUTTON, point());
+                break;
+            case 12:
+                if (window) SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, point());
+                break;
+            default:
+                if (window) {
+                    const WPARAM keysAndDelta = MAKEWPARAM(in_.ConsumeIntegral<uint16_t>(), in_.ConsumeIntegral<uint16_t>());
+                    SendMessageA(window, WM_MOUSEWHEEL, keysAndDelta, point());
+                }
         }
     }
 
@@ -277,6 +344,7 @@ private:
 
     FuzzedDataProvider& in_;
     AEffect* effect_ = nullptr;
+    HWND frame_ = nullptr;
     bool resumed_ = false;
     bool strayInput_ = false;
     int64_t framesProcessed_ = 0;
@@ -288,11 +356,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
     // Each input starts the units' seeds anew, so that a crash reproduces alone.
     crtSrand(1);
+    win32_stand_in::reset();
+    const fuzz::GdiCount before;
     {
         fuzz::AllocationCap cap(fuzz::kAllocationCap);
         HostSession session(in);
         session.run();
     }
-    win32_stand_in::clearPostedMessages();
+    // A badly written host may close the effect with the editor's window still up.
+    win32_stand_in::reset();
+    FUZZ_CHECK(fuzz::GdiCount() == before, "bitmaps or device contexts left behind");
     return 0;
 }

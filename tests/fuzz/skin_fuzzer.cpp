@@ -1,5 +1,7 @@
 // Skin documents: any text given to the editor's constructor, which parses,
-// renders and scans it; then the knobs are turned in it and it is rendered again.
+// renders and scans it; then the knobs are turned in it, and the editor opens
+// on the stand-in's screen, where the mouse presses, drags and turns the wheel
+// across it, so that its control table is put to use.
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -32,7 +34,21 @@ void exercise(SkinHost& plugin, const char* skinText) {
 
     ERect* rect = nullptr;
     FUZZ_CHECK(editor->getRect(&rect) && rect == &editor->editorRect, "get-rect");
-    editor->renderSkin(32, 32);
+
+    HWND frame = fuzz::makeHostFrame();
+    AEffect* record = plugin.getAeffect();
+    if (record->dispatcher(record, effEditOpen, 0, 0, frame, 0.0f)) {
+        HWND window = editor->windowHandle;
+        for (int at : {1, 20, 47, 60, 99, 130}) {
+            SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at, at / 2));
+            SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(at, 0));
+            SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(at, 0));
+            SendMessageA(window, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), MAKELPARAM(300 + at, 200 + at));
+        }
+        win32_stand_in::advanceClock(40);
+        record->dispatcher(record, effEditClose, 0, 0, nullptr, 0.0f);
+    }
+    DestroyWindow(frame);
 }
 
 }  // namespace
@@ -40,6 +56,8 @@ void exercise(SkinHost& plugin, const char* skinText) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     crtSrand(1);
+    win32_stand_in::reset();
+    const fuzz::GdiCount before;
     {
         fuzz::AllocationCap cap(fuzz::kAllocationCap);
         SkinHost plugin;
@@ -50,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             // or a later rendering failed; the plug-in goes on with what it has.
         }
     }
-    win32_stand_in::clearPostedMessages();
+    win32_stand_in::reset();
+    FUZZ_CHECK(fuzz::GdiCount() == before, "bitmaps or device contexts left behind");
     return 0;
 }
