@@ -4,6 +4,7 @@
 
 #if !defined(_WIN32)
 #include <cstring>
+#include <ostream>
 
 #include "editor_window_fixture.h"
 
@@ -130,6 +131,8 @@ TEST_F(EditorWindow, EraseReturnsOneWithOrWithoutAnEditor) {
 struct SizeCase {
     int width, height, expected;
 };
+
+void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.width << " x " << c.height; }
 
 class SizeMessages : public EditorWindow, public ::testing::WithParamInterface<SizeCase> {};
 
