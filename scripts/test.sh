@@ -6,6 +6,8 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 
 bash "$top/scripts/build.sh"
+# The Wine session that the Windows runs share ends with this script.
+trap 'bash "$top/scripts/wine-run.sh" --stop' EXIT
 echo "== unit tests under ThreadSanitizer"
 bash "$top/scripts/sanitize.sh" thread
 echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
