@@ -317,6 +317,17 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
             }
             return parent ? SendMessageA(parent, message, wParam, lParam) : 0;
         }
+        case WM_SETCURSOR: {
+            HCURSOR shape = nullptr;
+            {
+                Guard guard(lock());
+                Window* w = findWindow(state(), handle);
+                const auto found = w ? state().classes.find(w->className) : state().classes.end();
+                if (found != state().classes.end()) shape = found->second.record.hCursor;
+            }
+            if (shape) SetCursor(shape);  // the class's pointer
+            return shape ? TRUE : FALSE;
+        }
         default: return 0;  // no background brush to erase with, nothing else to do
     }
 }
