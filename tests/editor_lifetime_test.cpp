@@ -3,16 +3,19 @@
 #include <gtest/gtest.h>
 
 #if !defined(_WIN32)
+#include <cstddef>
 #include <memory>
 
 #include "editor_window_fixture.h"
 #include "window_class.h"
 
-namespace {
+// The array-allocation hook of the test program (sample_rate_test.cpp).
+namespace allocation {
+extern int failAfter;
+extern std::size_t failFrom;
+}  // namespace allocation
 
-LRESULT CALLBACK foreignProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-}
+namespace {
 
 class Lifetime : public ::testing::Test {
 protected:
@@ -75,32 +78,17 @@ TEST_F(Lifetime, UnloadDestroysTheWindowsLeftAndRemovesTheClass) {
     HWND window = open(plugin, host);
     plugin.getAeffect()->dispatcher(plugin.getAeffect(), effEditClose, 0, 0, nullptr, 0.0f);
     WNDCLASSW registered;
-    ASSERT_TRUE(GetClassInfoW(nullptr, L"VeloscaClass", &registered));  // the window held it
+    ASSERT_TRUE(GetClassInfoW(GetModuleHandleW(nullptr), L"VeloscaClass", &registered));  // the window held it
 
     releaseWindowClass();
     EXPECT_FALSE(IsWindow(window));
     EXPECT_TRUE(IsWindow(host));
-    EXPECT_FALSE(GetClassInfoW(nullptr, L"VeloscaClass", &registered));
+    EXPECT_FALSE(GetClassInfoW(GetModuleHandleW(nullptr), L"VeloscaClass", &registered));
     // The next load registers its own procedure and opens as usual.
     HWND next = open(plugin, host);
-    ASSERT_TRUE(GetClassInfoW(nullptr, L"VeloscaClass", &registered));
+    ASSERT_TRUE(GetClassInfoW(GetModuleHandleW(nullptr), L"VeloscaClass", &registered));
     EXPECT_EQ(registered.lpfnWndProc, &Editor::windowProc);
     EXPECT_EQ(win32_stand_in::timers(next).size(), 1u);
-}
-
-TEST_F(Lifetime, AClassLeftWithAnotherProcedureIsReplaced) {
-    WNDCLASSW leftOver = {};
-    leftOver.lpfnWndProc = foreignProc;
-    leftOver.lpszClassName = L"VeloscaClass";
-    ASSERT_TRUE(RegisterClassW(&leftOver));
-
-    VeloscaProbe plugin;
-    HWND window = open(plugin, host);
-    WNDCLASSW registered;
-    ASSERT_TRUE(GetClassInfoW(nullptr, L"VeloscaClass", &registered));
-    EXPECT_EQ(registered.lpfnWndProc, &Editor::windowProc);
-    EXPECT_EQ(registered.style, static_cast<UINT>(CS_DBLCLKS));
-    EXPECT_EQ(win32_stand_in::timers(window).size(), 1u);
 }
 
 class RenderFailure : public EditorWindow {};
@@ -132,6 +120,29 @@ TEST_F(RenderFailure, AWidthWhosePixelsDontFitKeepsTheLastRenderingAndAsksForIts
     EXPECT_NE(editor().bitmapHandle, last);
     EXPECT_EQ(editor().skinBitmap.width(), 250);
     EXPECT_TRUE(IsWindow(window));
+}
+
+TEST_F(RenderFailure, ATickWithoutMemoryForThePixelsShowsTheLastRenderingAndTriesAgain) {
+    HWND window = openEditor();
+    send(WM_TIMER, 1);
+    const HBITMAP last = editor().bitmapHandle;
+    plugin.setParameter(kMix, 0.9f);
+    test_host::reset();
+    editor().needsHostUpdate = true;
+
+    allocation::failFrom = 400 * 400 * 4;
+    allocation::failAfter = 0;
+    EXPECT_EQ(send(WM_TIMER, 1), 0);
+    allocation::failAfter = -1;
+    EXPECT_EQ(editor().bitmapHandle, last);
+    EXPECT_EQ(editor().skinBitmap.width(), 400);
+    EXPECT_TRUE(editor().needsRedraw);
+    EXPECT_FALSE(win32_stand_in::updateRect(window).has_value());
+    EXPECT_EQ(hostCalls(audioMasterUpdateDisplay).size(), 1u);  // the value did change
+
+    send(WM_TIMER, 1);
+    EXPECT_NE(editor().bitmapHandle, last);
+    EXPECT_FALSE(editor().needsRedraw);
 }
 
 }  // namespace

@@ -66,6 +66,10 @@ TEST_F(WindowStandIn, ClassesAndCreation) {
     again.lpszClassName = L"Plain";
     EXPECT_FALSE(RegisterClassW(&again));
     EXPECT_FALSE(UnregisterClassW(L"Clicks", nullptr));  // a window of it exists
+    WNDCLASSW found;
+    EXPECT_FALSE(GetClassInfoW(nullptr, L"Plain", &found));  // no system class
+    ASSERT_TRUE(GetClassInfoW(GetModuleHandleW(nullptr), L"Plain", &found));
+    EXPECT_EQ(found.lpfnWndProc, &recordingProc);
     EXPECT_FALSE(CreateWindowExW(0, L"Nobody", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
 
     HWND made = CreateWindowExW(0, L"Plain", L"", WS_CHILD, 0, 0, 30, 40, top, nullptr, nullptr, nullptr);
@@ -142,11 +146,9 @@ TEST_F(WindowStandIn, MouseInputGoesUnderThePointerOrToTheCapture) {
     win32_stand_in::moveMouse(115, 75);  // child's client (5, 5)
     win32_stand_in::pressLeftButton();
     win32_stand_in::pumpMessages();
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0].message, static_cast<UINT>(WM_MOUSEMOVE));
-    EXPECT_EQ(seen[1].message, static_cast<UINT>(WM_LBUTTONDOWN));
-    EXPECT_EQ(seen[1].window, child);
-    EXPECT_EQ(seen[1].lParam, MAKELPARAM(5, 5));
+    // The pointer's shape is chosen before each move while nothing holds the capture.
+    EXPECT_EQ(messagesOf(child), (std::vector<UINT>{WM_SETCURSOR, WM_MOUSEMOVE, WM_LBUTTONDOWN}));
+    EXPECT_EQ(seen.back().lParam, MAKELPARAM(5, 5));
 
     SetCapture(child);
     seen.clear();
@@ -168,13 +170,14 @@ TEST_F(WindowStandIn, DoubleClicksOnlyForClassesThatAskAndOnlyInTime) {
     win32_stand_in::advanceClock(600);
     win32_stand_in::pressLeftButton();
     win32_stand_in::pumpMessages();
-    EXPECT_EQ(messagesOf(child), (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK,
-                                                    WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN}));
+    EXPECT_EQ(messagesOf(child),
+              (std::vector<UINT>{WM_SETCURSOR, WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK,
+                                 WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN}));
     seen.clear();
     win32_stand_in::moveMouse(300, 200);  // over the parent, whose class has no double clicks
     for (int press = 0; press < 2; ++press) win32_stand_in::pressLeftButton();
     win32_stand_in::pumpMessages();
-    EXPECT_EQ(messagesOf(top), (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONDOWN}));
+    EXPECT_EQ(messagesOf(top), (std::vector<UINT>{WM_SETCURSOR, WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONDOWN}));
 }
 
 TEST_F(WindowStandIn, DefaultHandlingPassesTheWheelToTheParent) {

@@ -79,6 +79,8 @@ HWND windowToPaint(State& s) {
 
 // ---- Classes ----
 
+HINSTANCE GetModuleHandleW(LPCWSTR name) { return name ? nullptr : programModule; }
+
 ATOM RegisterClassW(const WNDCLASSW* c) {
     if (!c || !c->lpszClassName || !c->lpfnWndProc) return 0;
     Guard guard(lock());
@@ -87,26 +89,30 @@ ATOM RegisterClassW(const WNDCLASSW* c) {
     if (s.classes.count(name)) return 0;
     WindowClass& entry = s.classes[name];
     entry.record = *c;
+    if (!entry.record.hInstance) entry.record.hInstance = programModule;
     entry.record.lpszClassName = nullptr;
     entry.record.lpszMenuName = nullptr;
     return ++s.lastAtom;
 }
 
-BOOL UnregisterClassW(LPCWSTR name, HINSTANCE) {
+BOOL UnregisterClassW(LPCWSTR name, HINSTANCE instance) {
     if (!name) return FALSE;
     Guard guard(lock());
     const auto found = state().classes.find(name);
+    if (found == state().classes.end() || found->second.record.hInstance != (instance ? instance : programModule)) {
+        return FALSE;
+    }
     // Windows refuses while a window of the class exists.
-    if (found == state().classes.end() || found->second.windows > 0) return FALSE;
+    if (found->second.windows > 0) return FALSE;
     state().classes.erase(found);
     return TRUE;
 }
 
-BOOL GetClassInfoW(HINSTANCE, LPCWSTR name, WNDCLASSW* out) {
+BOOL GetClassInfoW(HINSTANCE instance, LPCWSTR name, WNDCLASSW* out) {
     if (!name || !out) return FALSE;
     Guard guard(lock());
     const auto found = state().classes.find(name);
-    if (found == state().classes.end()) return FALSE;
+    if (found == state().classes.end() || found->second.record.hInstance != instance) return FALSE;
     *out = found->second.record;
     out->lpszClassName = name;
     return TRUE;
@@ -131,14 +137,14 @@ HWND CreateWindowExW(DWORD, LPCWSTR className, LPCWSTR, DWORD style, int x, int 
         w.procedure = found->second.record.lpfnWndProc;
         w.classStyle = found->second.record.style;
         w.style = style;
-        w.parent = parentWindow ? parent : nullptr;
+        w.parent = (style & WS_CHILD) ? parent : nullptr;
         w.x = x;
         w.y = y;
         w.visible = (style & WS_VISIBLE) != 0;
         resizeSurface(w, std::max(width, 0), std::max(height, 0));
         if (w.visible) invalidateAll(w, true);
         ++found->second.windows;
-        if (parentWindow) parentWindow->children.push_back(handle);
+        if (style & WS_CHILD) parentWindow->children.push_back(handle);
         else s.topLevel.push_back(handle);
         s.windows.emplace(handle, std::move(w));
     }
@@ -310,6 +316,17 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
                 parent = w && (w->style & WS_CHILD) ? w->parent : nullptr;
             }
             return parent ? SendMessageA(parent, message, wParam, lParam) : 0;
+        }
+        case WM_SETCURSOR: {
+            HCURSOR shape = nullptr;
+            {
+                Guard guard(lock());
+                Window* w = findWindow(state(), handle);
+                const auto found = w ? state().classes.find(w->className) : state().classes.end();
+                if (found != state().classes.end()) shape = found->second.record.hCursor;
+            }
+            if (shape) SetCursor(shape);  // the class's pointer
+            return shape ? TRUE : FALSE;
         }
         default: return 0;  // no background brush to erase with, nothing else to do
     }
