@@ -21,4 +21,5 @@ echo "== sanitizer builds done at $((SECONDS - start)) s"
 jobs_start "unit tests under ThreadSanitizer" bash "$top/scripts/sanitize.sh" thread run
 jobs_start "unit tests under AddressSanitizer and UndefinedBehaviorSanitizer" bash "$top/scripts/sanitize.sh" address run
 jobs_start "unit and host-level tests" bash -c "cd '$top/build/linux' && ctest --output-on-failure -j$(nproc)"
+jobs_start "fuzz targets, 30 s each" bash "$top/scripts/fuzz.sh" 30
 jobs_wait
