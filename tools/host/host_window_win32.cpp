@@ -9,6 +9,7 @@ namespace {
 const wchar_t kHostClass[] = L"VeloscaHostWindow";
 const DWORD kHostStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 const DWORD kTickMs = 34;
+const DWORD kIdleWaitTicks = 3;
 
 LRESULT CALLBACK hostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -43,12 +44,13 @@ void windowSize(HWND window, int& width, int& height) {
     height = rect.bottom - rect.top;
 }
 
-void drainQueue() {
+// Dispatches what is waiting; false when nothing was.
+bool dispatchOne() {
     MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
+    if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) return false;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+    return true;
 }
 
 void sendMouse(DWORD flags, LONG dx = 0, LONG dy = 0, DWORD data = 0) {
@@ -105,7 +107,7 @@ bool HostWindow::create(int width, int height, std::string& error) {
 void HostWindow::destroy() {
     if (window_) DestroyWindow(window_);
     window_ = nullptr;
-    drainQueue();
+    pump(0);
 }
 
 HWND HostWindow::editorWindow() const { return window_ ? GetWindow(window_, GW_CHILD) : nullptr; }
@@ -142,13 +144,15 @@ void HostWindow::focusEditor() {
 void HostWindow::pump(int ticks) {
     const DWORD start = GetTickCount();
     const DWORD span = static_cast<DWORD>(ticks) * kTickMs;
-    for (;;) {
-        drainQueue();
-        const DWORD passed = GetTickCount() - start;
-        if (passed >= span) break;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, span - passed, QS_ALLINPUT);
+    for (DWORD passed = 0; passed < span; passed = GetTickCount() - start) {
+        if (!dispatchOne()) MsgWaitForMultipleObjects(0, nullptr, FALSE, span - passed, QS_ALLINPUT);
     }
-    drainQueue();
+    // Then until the queue is idle. A drag that puts the pointer back makes
+    // the window system report another move each time, so the queue may never
+    // be idle while the button is down: give it a few periods more at most.
+    const DWORD limit = span + kIdleWaitTicks * kTickMs;
+    while (GetTickCount() - start < limit && dispatchOne()) {
+    }
 }
 
 RgbaImage HostWindow::captureEditor() const {
