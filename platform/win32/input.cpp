@@ -188,6 +188,11 @@ void turnWheel(int delta) {
     queueInput(state(), WM_MOUSEWHEEL, delta);
 }
 
+void discardInput() {
+    Guard guard(lock());
+    state().input.clear();
+}
+
 void setKeyDown(int virtualKey, bool down) {
     Guard guard(lock());
     state().keys[virtualKey] = down;

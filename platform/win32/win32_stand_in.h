@@ -110,6 +110,8 @@ void moveMouse(int screenX, int screenY);
 void pressLeftButton();
 void releaseLeftButton();
 void turnWheel(int delta);
+// Forgets input not yet delivered, for tests that send mouse messages themselves.
+void discardInput();
 
 void setKeyDown(int virtualKey, bool down);
 // ShowCursor's display counter: the pointer shows while it is at least 0.
