@@ -40,8 +40,10 @@ void registerWindowClass() {
     if (RegisterClassW(&record)) return;
     // Registered already: by another editor of this load, which serves, or with a
     // procedure that isn't ours, which must not create our windows.
+    // Registered without a module, the class belongs to the program's.
     WNDCLASSW existing = {};
-    if (GetClassInfoW(nullptr, kWindowClassName, &existing) && existing.lpfnWndProc != Editor::windowProc &&
+    if (GetClassInfoW(GetModuleHandleW(nullptr), kWindowClassName, &existing) &&
+        existing.lpfnWndProc != Editor::windowProc &&
         UnregisterClassW(kWindowClassName, nullptr)) {
         RegisterClassW(&record);
     }

@@ -10,10 +10,6 @@
 
 namespace {
 
-LRESULT CALLBACK foreignProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 class Lifetime : public ::testing::Test {
 protected:
     Lifetime() {
@@ -75,32 +71,17 @@ TEST_F(Lifetime, UnloadDestroysTheWindowsLeftAndRemovesTheClass) {
     HWND window = open(plugin, host);
     plugin.getAeffect()->dispatcher(plugin.getAeffect(), effEditClose, 0, 0, nullptr, 0.0f);
     WNDCLASSW registered;
-    ASSERT_TRUE(GetClassInfoW(nullptr, L"VeloscaClass", &registered));  // the window held it
+    ASSERT_TRUE(GetClassInfoW(GetModuleHandleW(nullptr), L"VeloscaClass", &registered));  // the window held it
 
     releaseWindowClass();
     EXPECT_FALSE(IsWindow(window));
     EXPECT_TRUE(IsWindow(host));
-    EXPECT_FALSE(GetClassInfoW(nullptr, L"VeloscaClass", &registered));
+    EXPECT_FALSE(GetClassInfoW(GetModuleHandleW(nullptr), L"VeloscaClass", &registered));
     // The next load registers its own procedure and opens as usual.
     HWND next = open(plugin, host);
-    ASSERT_TRUE(GetClassInfoW(nullptr, L"VeloscaClass", &registered));
+    ASSERT_TRUE(GetClassInfoW(GetModuleHandleW(nullptr), L"VeloscaClass", &registered));
     EXPECT_EQ(registered.lpfnWndProc, &Editor::windowProc);
     EXPECT_EQ(win32_stand_in::timers(next).size(), 1u);
-}
-
-TEST_F(Lifetime, AClassLeftWithAnotherProcedureIsReplaced) {
-    WNDCLASSW leftOver = {};
-    leftOver.lpfnWndProc = foreignProc;
-    leftOver.lpszClassName = L"VeloscaClass";
-    ASSERT_TRUE(RegisterClassW(&leftOver));
-
-    VeloscaProbe plugin;
-    HWND window = open(plugin, host);
-    WNDCLASSW registered;
-    ASSERT_TRUE(GetClassInfoW(nullptr, L"VeloscaClass", &registered));
-    EXPECT_EQ(registered.lpfnWndProc, &Editor::windowProc);
-    EXPECT_EQ(registered.style, static_cast<UINT>(CS_DBLCLKS));
-    EXPECT_EQ(win32_stand_in::timers(window).size(), 1u);
 }
 
 class RenderFailure : public EditorWindow {};

@@ -4,6 +4,7 @@
 
 #if !defined(_WIN32)
 #include <cstring>
+#include <ostream>
 
 #include "editor_window_fixture.h"
 
@@ -27,12 +28,12 @@ TEST_F(EditorWindow, OpenRegistersTheClassAndShowsAChildAtTheSkinsSize) {
     ASSERT_NE(window, nullptr);
 
     WNDCLASSW registered = {};
-    ASSERT_TRUE(GetClassInfoW(nullptr, L"VeloscaClass", &registered));
+    ASSERT_TRUE(GetClassInfoW(GetModuleHandleW(nullptr), L"VeloscaClass", &registered));
     EXPECT_EQ(registered.style, static_cast<UINT>(CS_DBLCLKS));
     EXPECT_EQ(registered.lpfnWndProc, &Editor::windowProc);
     EXPECT_EQ(registered.cbClsExtra, 0);
     EXPECT_EQ(registered.cbWndExtra, 0);
-    EXPECT_EQ(registered.hInstance, nullptr);
+    EXPECT_EQ(registered.hInstance, GetModuleHandleW(nullptr));  // registered without a module
     EXPECT_EQ(registered.hIcon, nullptr);
     EXPECT_EQ(registered.hCursor, LoadCursorA(nullptr, IDC_ARROW));
     EXPECT_EQ(registered.hbrBackground, nullptr);
@@ -130,6 +131,8 @@ TEST_F(EditorWindow, EraseReturnsOneWithOrWithoutAnEditor) {
 struct SizeCase {
     int width, height, expected;
 };
+
+void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.width << " x " << c.height; }
 
 class SizeMessages : public EditorWindow, public ::testing::WithParamInterface<SizeCase> {};
 
@@ -247,7 +250,7 @@ TEST_F(EditorWindow, AfterCloseTheWindowLivesOnUntilTheHostDestroysIt) {
     HWND window = openEditor();
     dispatch(effEditClose);
     WNDCLASSW registered;
-    EXPECT_TRUE(GetClassInfoW(nullptr, L"VeloscaClass", &registered));  // refused while the window exists
+    EXPECT_TRUE(GetClassInfoW(GetModuleHandleW(nullptr), L"VeloscaClass", &registered));  // refused while the window exists
     EXPECT_EQ(editor().windowHandle, window);
 
     const HBITMAP before = editor().bitmapHandle;
@@ -259,7 +262,7 @@ TEST_F(EditorWindow, AfterCloseTheWindowLivesOnUntilTheHostDestroysIt) {
     EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ(win32_stand_in::liveWindowCount(), 0u);
     dispatch(effEditClose);
-    EXPECT_FALSE(GetClassInfoW(nullptr, L"VeloscaClass", &registered));
+    EXPECT_FALSE(GetClassInfoW(GetModuleHandleW(nullptr), L"VeloscaClass", &registered));
 }
 
 TEST_F(EditorWindow, ReopensAtTheLastSize) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #if !defined(_WIN32)
+#include <ostream>
+
 #include "editor_fixture.h"
 #include "editor_window_fixture.h"
 
@@ -26,6 +28,8 @@ struct CornerCase {
     int x, y;
     bool resizes;
 };
+
+void PrintTo(const CornerCase& c, std::ostream* out) { *out << "(" << c.x << ", " << c.y << ")"; }
 
 class ResizeCorner : public MouseControl, public ::testing::WithParamInterface<CornerCase> {};
 
@@ -112,6 +116,8 @@ struct EdgeCase {
     bool hits;
 };
 
+void PrintTo(const EdgeCase& c, std::ostream* out) { *out << "(" << c.x << ", " << c.y << ")"; }
+
 class StrictEdges : public MouseControl, public ::testing::WithParamInterface<EdgeCase> {
 protected:
     void SetUp() override {
@@ -135,6 +141,8 @@ struct DragCase {
     bool ctrl, shift;
     double expected;  // after 10 pixels up from 0.5
 };
+
+void PrintTo(const DragCase& c, std::ostream* out) { *out << (c.ctrl ? "Ctrl " : "") << (c.shift ? "Shift " : "") << "drag"; }
 
 class DragKeys : public MouseControl, public ::testing::WithParamInterface<DragCase> {};
 
@@ -208,6 +216,8 @@ struct WheelCase {
     WORD keys;
     double divisor;
 };
+
+void PrintTo(const WheelCase& c, std::ostream* out) { *out << "key-state word " << c.keys; }
 
 class WheelKeys : public MouseControl, public ::testing::WithParamInterface<WheelCase> {};
 

@@ -66,6 +66,10 @@ TEST_F(WindowStandIn, ClassesAndCreation) {
     again.lpszClassName = L"Plain";
     EXPECT_FALSE(RegisterClassW(&again));
     EXPECT_FALSE(UnregisterClassW(L"Clicks", nullptr));  // a window of it exists
+    WNDCLASSW found;
+    EXPECT_FALSE(GetClassInfoW(nullptr, L"Plain", &found));  // no system class
+    ASSERT_TRUE(GetClassInfoW(GetModuleHandleW(nullptr), L"Plain", &found));
+    EXPECT_EQ(found.lpfnWndProc, &recordingProc);
     EXPECT_FALSE(CreateWindowExW(0, L"Nobody", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
 
     HWND made = CreateWindowExW(0, L"Plain", L"", WS_CHILD, 0, 0, 30, 40, top, nullptr, nullptr, nullptr);

@@ -16,7 +16,7 @@
 namespace win32_stand_in::detail {
 
 struct WindowClass {
-    WNDCLASSW record;
+    WNDCLASSW record;  // hInstance: the module it belongs to, never null
     int windows = 0;
 };
 
@@ -94,6 +94,9 @@ struct State {
     std::map<HDC, DcState> dcs;
     std::vector<win32_stand_in::Blit> blits;
 };
+
+// The module handle of the program; a class registered without one belongs to it.
+const HINSTANCE programModule = reinterpret_cast<HINSTANCE>(0x400000);
 
 State& state();
 std::mutex& lock();

@@ -79,6 +79,8 @@ HWND windowToPaint(State& s) {
 
 // ---- Classes ----
 
+HINSTANCE GetModuleHandleW(LPCWSTR name) { return name ? nullptr : programModule; }
+
 ATOM RegisterClassW(const WNDCLASSW* c) {
     if (!c || !c->lpszClassName || !c->lpfnWndProc) return 0;
     Guard guard(lock());
@@ -87,26 +89,30 @@ ATOM RegisterClassW(const WNDCLASSW* c) {
     if (s.classes.count(name)) return 0;
     WindowClass& entry = s.classes[name];
     entry.record = *c;
+    if (!entry.record.hInstance) entry.record.hInstance = programModule;
     entry.record.lpszClassName = nullptr;
     entry.record.lpszMenuName = nullptr;
     return ++s.lastAtom;
 }
 
-BOOL UnregisterClassW(LPCWSTR name, HINSTANCE) {
+BOOL UnregisterClassW(LPCWSTR name, HINSTANCE instance) {
     if (!name) return FALSE;
     Guard guard(lock());
     const auto found = state().classes.find(name);
+    if (found == state().classes.end() || found->second.record.hInstance != (instance ? instance : programModule)) {
+        return FALSE;
+    }
     // Windows refuses while a window of the class exists.
-    if (found == state().classes.end() || found->second.windows > 0) return FALSE;
+    if (found->second.windows > 0) return FALSE;
     state().classes.erase(found);
     return TRUE;
 }
 
-BOOL GetClassInfoW(HINSTANCE, LPCWSTR name, WNDCLASSW* out) {
+BOOL GetClassInfoW(HINSTANCE instance, LPCWSTR name, WNDCLASSW* out) {
     if (!name || !out) return FALSE;
     Guard guard(lock());
     const auto found = state().classes.find(name);
-    if (found == state().classes.end()) return FALSE;
+    if (found == state().classes.end() || found->second.record.hInstance != instance) return FALSE;
     *out = found->second.record;
     out->lpszClassName = name;
     return TRUE;

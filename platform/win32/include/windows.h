@@ -136,7 +136,11 @@ typedef struct tagWNDCLASSW {
 
 #define SRCCOPY (DWORD)0x00CC0020
 
-// Window classes and windows.
+// The program's module; a class registered without a module belongs to it.
+HINSTANCE GetModuleHandleW(LPCWSTR lpModuleName);
+
+// Window classes and windows. GetClassInfoW with no module looks among the
+// system's classes only.
 ATOM RegisterClassW(const WNDCLASSW* lpWndClass);
 BOOL UnregisterClassW(LPCWSTR lpClassName, HINSTANCE hInstance);
 BOOL GetClassInfoW(HINSTANCE hInstance, LPCWSTR lpClassName, WNDCLASSW* lpWndClass);
