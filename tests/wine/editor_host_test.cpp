@@ -239,6 +239,20 @@ void runDoubleClick(EditorHarness& harness, int control, SkinPoint at) {
     checkOthersKept(harness, before, -1, name);
 }
 
+// The editor's window: a borderless child of ours of the editor's own class, at our top left corner.
+void checkEditorWindow(EditorHarness& harness) {
+    const HWND editor = harness.window().editorWindow();
+    wchar_t className[64] = {};
+    GetClassNameW(editor, className, 64);
+    check(std::wstring(className) == L"VeloscaClass", "the editor's window is of the class VeloscaClass");
+    const LONG style = GetWindowLongW(editor, GWL_STYLE);
+    check(style == (WS_CHILD | WS_VISIBLE), "the editor's window is a visible child without border or caption");
+    POINT corner = {0, 0};
+    ClientToScreen(harness.window().handle(), &corner);
+    const POINT editorCorner = harness.window().editorToScreen(0, 0);
+    check(corner.x == editorCorner.x && corner.y == editorCorner.y, "the editor's window sits at (0, 0) in ours");
+}
+
 bool samePixels(const RgbaImage& a, const RgbaImage& b) {
     return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
 }
@@ -257,6 +271,7 @@ int main(int argc, char** argv) {
     if (!harness.load(argv[1])) return 1;
     check(harness.openEditor(), "the editor opens a window in ours");
     checkSizes(harness, 400, "opened");
+    checkEditorWindow(harness);
     harness.screenshot(folder, "opened");
 
     harness.setValue(kMix, 0.5f);
