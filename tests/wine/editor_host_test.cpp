@@ -6,7 +6,7 @@
 // then closes and reopens it. Checks the values through getParameter, the
 // edit notices and size requests that reached the host, the window sizes and
 // the pixels on the screen; saves the screenshots it takes.
-#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <vector>
