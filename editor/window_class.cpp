@@ -39,8 +39,8 @@ void registerWindowClass() {
     const WNDCLASSW record = windowClass();
     if (RegisterClassW(&record)) return;
     // Registered already: by another editor of this load, which serves, or with a
-    // procedure that isn't ours, which must not create our windows.
-    // Registered without a module, the class belongs to the program's.
+    // procedure that isn't ours (left by an earlier load), which must not create
+    // our windows. Registered without a module, the class is the program's.
     WNDCLASSW existing = {};
     if (GetClassInfoW(GetModuleHandleW(nullptr), kWindowClassName, &existing) &&
         existing.lpfnWndProc != Editor::windowProc &&

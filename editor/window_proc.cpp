@@ -31,7 +31,9 @@ LRESULT CALLBACK Editor::windowProc(HWND window, UINT message, WPARAM wParam, LP
             if (editor) editor->tick(window);
             return 0;
         case WM_LBUTTONDOWN:
-            if (editor) editor->pressButton(window, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+            if (editor) {
+                editor->pressButton(window, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+            }
             break;
         case WM_MOUSEMOVE:
             if (editor) editor->movePointer(window);

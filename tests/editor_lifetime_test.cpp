@@ -3,10 +3,17 @@
 #include <gtest/gtest.h>
 
 #if !defined(_WIN32)
+#include <cstddef>
 #include <memory>
 
 #include "editor_window_fixture.h"
 #include "window_class.h"
+
+// The array-allocation hook of the test program (sample_rate_test.cpp).
+namespace allocation {
+extern int failAfter;
+extern std::size_t failFrom;
+}  // namespace allocation
 
 namespace {
 
@@ -113,6 +120,29 @@ TEST_F(RenderFailure, AWidthWhosePixelsDontFitKeepsTheLastRenderingAndAsksForIts
     EXPECT_NE(editor().bitmapHandle, last);
     EXPECT_EQ(editor().skinBitmap.width(), 250);
     EXPECT_TRUE(IsWindow(window));
+}
+
+TEST_F(RenderFailure, ATickWithoutMemoryForThePixelsShowsTheLastRenderingAndTriesAgain) {
+    HWND window = openEditor();
+    send(WM_TIMER, 1);
+    const HBITMAP last = editor().bitmapHandle;
+    plugin.setParameter(kMix, 0.9f);
+    test_host::reset();
+    editor().needsHostUpdate = true;
+
+    allocation::failFrom = 400 * 400 * 4;
+    allocation::failAfter = 0;
+    EXPECT_EQ(send(WM_TIMER, 1), 0);
+    allocation::failAfter = -1;
+    EXPECT_EQ(editor().bitmapHandle, last);
+    EXPECT_EQ(editor().skinBitmap.width(), 400);
+    EXPECT_TRUE(editor().needsRedraw);
+    EXPECT_FALSE(win32_stand_in::updateRect(window).has_value());
+    EXPECT_EQ(hostCalls(audioMasterUpdateDisplay).size(), 1u);  // the value did change
+
+    send(WM_TIMER, 1);
+    EXPECT_NE(editor().bitmapHandle, last);
+    EXPECT_FALSE(editor().needsRedraw);
 }
 
 }  // namespace

@@ -43,7 +43,8 @@ protected:
     static bool classRegistered() {
         WNDCLASSW found;
         // A class registered without a module belongs to the program's.
-        return GetClassInfoW(GetModuleHandleW(nullptr), L"VeloscaClass", &found) && found.lpfnWndProc == &Editor::windowProc;
+        return GetClassInfoW(GetModuleHandleW(nullptr), L"VeloscaClass", &found) &&
+               found.lpfnWndProc == &Editor::windowProc;
     }
 
     HWND host = nullptr;

@@ -250,7 +250,8 @@ TEST_F(EditorWindow, AfterCloseTheWindowLivesOnUntilTheHostDestroysIt) {
     HWND window = openEditor();
     dispatch(effEditClose);
     WNDCLASSW registered;
-    EXPECT_TRUE(GetClassInfoW(GetModuleHandleW(nullptr), L"VeloscaClass", &registered));  // refused while the window exists
+    // Its removal is refused while the window exists.
+    EXPECT_TRUE(GetClassInfoW(GetModuleHandleW(nullptr), L"VeloscaClass", &registered));
     EXPECT_EQ(editor().windowHandle, window);
 
     const HBITMAP before = editor().bitmapHandle;

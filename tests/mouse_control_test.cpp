@@ -142,7 +142,9 @@ struct DragCase {
     double expected;  // after 10 pixels up from 0.5
 };
 
-void PrintTo(const DragCase& c, std::ostream* out) { *out << (c.ctrl ? "Ctrl " : "") << (c.shift ? "Shift " : "") << "drag"; }
+void PrintTo(const DragCase& c, std::ostream* out) {
+    *out << (c.ctrl ? "Ctrl " : "") << (c.shift ? "Shift " : "") << "drag";
+}
 
 class DragKeys : public MouseControl, public ::testing::WithParamInterface<DragCase> {};
 
@@ -322,6 +324,11 @@ TEST_F(MouseControl, UsersDragPutsThePointerBackAndEndsWithTheNotices) {
     ASSERT_EQ(hostCalls(audioMasterEndEdit).size(), 1u);
     EXPECT_EQ(hostCalls(audioMasterEndEdit)[0].index, kMix);
     EXPECT_EQ(GetCapture(), nullptr);
+    // Hidden during the drag; the class's arrow is back at the next move.
+    EXPECT_EQ(win32_stand_in::currentCursor(), nullptr);
+    win32_stand_in::moveMouse(origin.x + kMixX + 1, origin.y + kMixY);
+    win32_stand_in::pumpMessages();
+    EXPECT_EQ(win32_stand_in::currentCursor(), LoadCursorA(nullptr, IDC_ARROW));
 
     // The next tick draws the turned knob.
     const auto before = win32_stand_in::screenPixels(window);

@@ -146,11 +146,9 @@ TEST_F(WindowStandIn, MouseInputGoesUnderThePointerOrToTheCapture) {
     win32_stand_in::moveMouse(115, 75);  // child's client (5, 5)
     win32_stand_in::pressLeftButton();
     win32_stand_in::pumpMessages();
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0].message, static_cast<UINT>(WM_MOUSEMOVE));
-    EXPECT_EQ(seen[1].message, static_cast<UINT>(WM_LBUTTONDOWN));
-    EXPECT_EQ(seen[1].window, child);
-    EXPECT_EQ(seen[1].lParam, MAKELPARAM(5, 5));
+    // The pointer's shape is chosen before each move while nothing holds the capture.
+    EXPECT_EQ(messagesOf(child), (std::vector<UINT>{WM_SETCURSOR, WM_MOUSEMOVE, WM_LBUTTONDOWN}));
+    EXPECT_EQ(seen.back().lParam, MAKELPARAM(5, 5));
 
     SetCapture(child);
     seen.clear();
@@ -172,13 +170,14 @@ TEST_F(WindowStandIn, DoubleClicksOnlyForClassesThatAskAndOnlyInTime) {
     win32_stand_in::advanceClock(600);
     win32_stand_in::pressLeftButton();
     win32_stand_in::pumpMessages();
-    EXPECT_EQ(messagesOf(child), (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK,
-                                                    WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN}));
+    EXPECT_EQ(messagesOf(child),
+              (std::vector<UINT>{WM_SETCURSOR, WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK,
+                                 WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN}));
     seen.clear();
     win32_stand_in::moveMouse(300, 200);  // over the parent, whose class has no double clicks
     for (int press = 0; press < 2; ++press) win32_stand_in::pressLeftButton();
     win32_stand_in::pumpMessages();
-    EXPECT_EQ(messagesOf(top), (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONDOWN}));
+    EXPECT_EQ(messagesOf(top), (std::vector<UINT>{WM_SETCURSOR, WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONDOWN}));
 }
 
 TEST_F(WindowStandIn, DefaultHandlingPassesTheWheelToTheParent) {

@@ -94,6 +94,10 @@ bool deliverNextInput() {
             s.lastPressTime = event.time;
         }
     }
+    // Without a capture, the window under the pointer chooses its shape first.
+    if (message == WM_MOUSEMOVE && !GetCapture()) {
+        SendMessageA(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), 0);
+    }
     deliver(target, message, wParam, lParam);
     return true;
 }

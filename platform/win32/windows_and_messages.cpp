@@ -137,14 +137,14 @@ HWND CreateWindowExW(DWORD, LPCWSTR className, LPCWSTR, DWORD style, int x, int 
         w.procedure = found->second.record.lpfnWndProc;
         w.classStyle = found->second.record.style;
         w.style = style;
-        w.parent = parentWindow ? parent : nullptr;
+        w.parent = (style & WS_CHILD) ? parent : nullptr;
         w.x = x;
         w.y = y;
         w.visible = (style & WS_VISIBLE) != 0;
         resizeSurface(w, std::max(width, 0), std::max(height, 0));
         if (w.visible) invalidateAll(w, true);
         ++found->second.windows;
-        if (parentWindow) parentWindow->children.push_back(handle);
+        if (style & WS_CHILD) parentWindow->children.push_back(handle);
         else s.topLevel.push_back(handle);
         s.windows.emplace(handle, std::move(w));
     }
@@ -316,6 +316,17 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
                 parent = w && (w->style & WS_CHILD) ? w->parent : nullptr;
             }
             return parent ? SendMessageA(parent, message, wParam, lParam) : 0;
+        }
+        case WM_SETCURSOR: {
+            HCURSOR shape = nullptr;
+            {
+                Guard guard(lock());
+                Window* w = findWindow(state(), handle);
+                const auto found = w ? state().classes.find(w->className) : state().classes.end();
+                if (found != state().classes.end()) shape = found->second.record.hCursor;
+            }
+            if (shape) SetCursor(shape);  // the class's pointer
+            return shape ? TRUE : FALSE;
         }
         default: return 0;  // no background brush to erase with, nothing else to do
     }
