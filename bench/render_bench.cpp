@@ -27,7 +27,7 @@ BENCHMARK(BM_RenderSkin)->Arg(400)->Arg(1000)->Unit(benchmark::kMillisecond);
 void BM_SkinText(benchmark::State& state) {
     std::unique_ptr<AudioEffect> plugin(createEffectInstance(benchHost));
     Editor* editor = static_cast<Editor*>(plugin->getEditor());
-    for (auto _ : state) benchmark::DoNotOptimize(editor->skinDocument.text());
+    for (auto _ : state) benchmark::DoNotOptimize(editor->document().text());
 }
 BENCHMARK(BM_SkinText)->Unit(benchmark::kMicrosecond);
 
