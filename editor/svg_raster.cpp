@@ -53,6 +53,26 @@ void toPremultipliedBgra(uint8_t* row, int width, int height, int stride, uint32
     }
 }
 
+// Whether a linear gradient fill lies wholly beyond its end over the tile, where
+// the rasteriser, which pads every gradient, paints the last stop's colour at
+// every pixel. It then draws it as that plain colour, which is the same
+// arithmetic without working the gradient out pixel by pixel.
+bool fillIsPastItsEnd(const NSVGshape& shape, float scaleX, float scaleY, const PixelRect& tile) {
+    if (shape.fill.type != NSVG_PAINT_LINEAR_GRADIENT || shape.fill.gradient->nstops < 1) return false;
+    // The gradient's position at a point is affine in it: its least value over
+    // the tile, one pixel beyond on each side, is at a corner. The margin covers
+    // the rasteriser's stepping from pixel to pixel.
+    constexpr double kMargin = 0.01;
+    const float* t = shape.fill.gradient->xform;
+    double least = HUGE_VAL;
+    for (int x : {tile.left - 1, tile.right}) {
+        for (int y : {tile.top - 1, tile.bottom}) {
+            least = std::min(least, x / static_cast<double>(scaleX) * t[1] + y / static_cast<double>(scaleY) * t[3] + t[5]);
+        }
+    }
+    return least >= 1.0 + kMargin;
+}
+
 }  // namespace
 
 PixelRect shapeReach(const NSVGshape& shape, float scaleX, float scaleY) {
@@ -80,6 +100,12 @@ std::shared_ptr<uint8_t[]> newPixels(int width, int height) {
     return std::shared_ptr<uint8_t[]>(new uint8_t[static_cast<size_t>(bytes)]);
 }
 
+// A fill drawn as a plain colour for one tile, and what it was.
+struct SvgRaster::SavedFill {
+    NSVGshape* shape;
+    NSVGpaint fill;
+};
+
 SvgRaster::SvgRaster() : rasterizer_(nsvgCreateRasterizer()) {
     if (!rasterizer_) throw std::bad_alloc();
 }
@@ -92,9 +118,17 @@ void SvgRaster::drawTile(NSVGimage& image, float scaleX, float scaleY, const Pix
     // Shapes that can't reach the tile stay out of it for the time of the call;
     // nanosvg would otherwise walk every row of the tile for each of them.
     savedFlags_.clear();
+    savedFills_.clear();
     for (NSVGshape* shape = image.shapes; shape; shape = shape->next) {
         savedFlags_.push_back(shape->flags);
-        if (!shapeReach(*shape, scaleX, scaleY).intersects(tile)) shape->flags &= ~NSVG_FLAGS_VISIBLE;
+        if (!shapeReach(*shape, scaleX, scaleY).intersects(tile)) {
+            shape->flags &= ~NSVG_FLAGS_VISIBLE;
+        } else if (fillIsPastItsEnd(*shape, scaleX, scaleY, tile)) {
+            savedFills_.push_back({shape, shape->fill});
+            const NSVGgradient& gradient = *shape->fill.gradient;
+            shape->fill.type = NSVG_PAINT_COLOR;
+            shape->fill.color = gradient.stops[gradient.nstops - 1].color;
+        }
     }
     uint8_t* origin = pixels + static_cast<size_t>(tile.top) * stride + static_cast<size_t>(tile.left) * 4;
     const int width = tile.right - tile.left;
@@ -103,5 +137,6 @@ void SvgRaster::drawTile(NSVGimage& image, float scaleX, float scaleY, const Pix
                     scaleY, origin, width, height, stride);
     size_t i = 0;
     for (NSVGshape* shape = image.shapes; shape; shape = shape->next) shape->flags = savedFlags_[i++];
+    for (const SavedFill& saved : savedFills_) saved.shape->fill = saved.fill;
     toPremultipliedBgra(origin, width, height, stride, background);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 struct NSVGimage;
+struct NSVGpaint;
 struct NSVGshape;
 struct NSVGrasterizer;
 
@@ -48,6 +49,9 @@ public:
                   uint32_t background);
 
 private:
+    struct SavedFill;
+
     NSVGrasterizer* rasterizer_;
     std::vector<unsigned char> savedFlags_;
+    std::vector<SavedFill> savedFills_;
 };
