@@ -75,6 +75,12 @@ bool changedAreas(const NSVGimage& before, const NSVGimage& after, float scaleX,
 
 int ownSize(float documentSize) { return static_cast<int>(std::ceil(documentSize)); }
 
+// A pixel edge limited to 0 .. side.
+int withinSide(double edge, int side) {
+    if (!(edge > 0.0)) return 0;
+    return edge < side ? static_cast<int>(edge) : side;
+}
+
 void addUnique(std::vector<int>& edges, int edge) {
     if (std::find(edges.begin(), edges.end(), edge) == edges.end()) edges.push_back(edge);
 }
@@ -120,10 +126,10 @@ std::vector<PixelRect> SkinRenderer::tilesFor(const Size& size) const {
     std::vector<PixelRect> areas;
     for (const Area& area : turningAreas_) {
         PixelRect pixels;
-        pixels.left = std::max(0, static_cast<int>(std::floor(area.left * size.scaleX)) - 2);
-        pixels.top = std::max(0, static_cast<int>(std::floor(area.top * size.scaleY)) - 2);
-        pixels.right = std::min(size.width, static_cast<int>(std::ceil(area.right * size.scaleX)) + 2);
-        pixels.bottom = std::min(size.height, static_cast<int>(std::ceil(area.bottom * size.scaleY)) + 2);
+        pixels.left = withinSide(std::floor(area.left * size.scaleX) - 2.0, size.width);
+        pixels.top = withinSide(std::floor(area.top * size.scaleY) - 2.0, size.height);
+        pixels.right = withinSide(std::ceil(area.right * size.scaleX) + 2.0, size.width);
+        pixels.bottom = withinSide(std::ceil(area.bottom * size.scaleY) + 2.0, size.height);
         if (!pixels.empty()) areas.push_back(pixels);
     }
     for (bool merged = true; merged;) {
@@ -193,15 +199,4 @@ SvgBitmap SkinRenderer::render(const SvgDocument& document, int width, int heigh
     lastImage_ = image;
     lastTiles_ = std::move(tiles);
     return lastBitmap_;
-}
-
-SvgBitmap SkinRenderer::renderWhole(const SvgDocument& document, int width, int height) {
-    const SvgImage image = document.image(dpi_);
-    Size size;
-    if (!sizeFor(*image, width, height, size)) return SvgBitmap();
-    std::shared_ptr<uint8_t[]> pixels = newPixels(size.width, size.height);
-    for (const PixelRect& tile : tilesFor(size)) {
-        raster_.drawTile(*image, size.scaleX, size.scaleY, tile, pixels.get(), size.width * 4, background_);
-    }
-    return SvgBitmap(size.width, size.height, std::move(pixels));
 }

@@ -28,10 +28,6 @@ public:
     // it is the last rendering itself.
     SvgBitmap render(const SvgDocument& document, int width, int height);
 
-    // The document drawn whole at that size, with the tiles that render uses,
-    // leaving the last rendering as it is.
-    SvgBitmap renderWhole(const SvgDocument& document, int width, int height);
-
 private:
     struct Area {
         double left, top, right, bottom;
