@@ -97,7 +97,8 @@ void SkinRenderer::addTurningPart(const SvgDocument& document, const char* id, d
         if (shape->stroke.type != NSVG_PAINT_NONE) widen = 0.5 * shape->strokeWidth * std::max(shape->miterLimit, 1.5f);
         for (const NSVGpath* path = shape->paths; path; path = path->next) {
             for (int i = 0; i < path->npts; ++i) {
-                radius = std::max(radius, std::hypot(path->pts[2 * i] - centreX, path->pts[2 * i + 1] - centreY) + widen);
+                const double distance = std::hypot(path->pts[2 * i] - centreX, path->pts[2 * i + 1] - centreY);
+                radius = std::max(radius, distance + widen);
             }
         }
     }

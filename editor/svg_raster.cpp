@@ -67,7 +67,9 @@ bool fillIsPastItsEnd(const NSVGshape& shape, float scaleX, float scaleY, const 
     double least = HUGE_VAL;
     for (int x : {tile.left - 1, tile.right}) {
         for (int y : {tile.top - 1, tile.bottom}) {
-            least = std::min(least, x / static_cast<double>(scaleX) * t[1] + y / static_cast<double>(scaleY) * t[3] + t[5]);
+            const double documentX = x / static_cast<double>(scaleX);
+            const double documentY = y / static_cast<double>(scaleY);
+            least = std::min(least, documentX * t[1] + documentY * t[3] + t[5]);
         }
     }
     return least >= 1.0 + kMargin;

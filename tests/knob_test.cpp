@@ -172,7 +172,8 @@ TEST_F(Knobs, ATurnWaitsForTheGuiThread) {
 // then reports the failure instead of throwing.
 class RefusingAllocator {
 public:
-    RefusingAllocator() : allocate_(pugi::get_memory_allocation_function()), deallocate_(pugi::get_memory_deallocation_function()) {
+    RefusingAllocator()
+        : allocate_(pugi::get_memory_allocation_function()), deallocate_(pugi::get_memory_deallocation_function()) {
         original = allocate_;
         pugi::set_memory_management_functions(refuse, deallocate_);
     }

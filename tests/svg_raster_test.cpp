@@ -19,11 +19,14 @@ const char kGradient[] =
 // gradient gives there.
 TEST(SvgRaster, AGradientPastItsEndDrawsItsLastColour) {
     SvgDocument shaded;
-    ASSERT_TRUE(shaded.loadFromData(
-        fixtureSkin(std::string(kGradient) + "<rect x=\"5\" y=\"0\" width=\"90\" height=\"100\" style=\"fill:url(#g);opacity:0.9\"/>", 100, 100)));
+    ASSERT_TRUE(shaded.loadFromData(fixtureSkin(std::string(kGradient) +
+                                                    "<rect x=\"5\" y=\"0\" width=\"90\" height=\"100\" "
+                                                    "style=\"fill:url(#g);opacity:0.9\"/>",
+                                                100, 100)));
     SvgDocument plain;
-    ASSERT_TRUE(plain.loadFromData(
-        fixtureSkin("<rect x=\"5\" y=\"0\" width=\"90\" height=\"100\" style=\"fill:rgb(0,141,207);fill-opacity:0.8;opacity:0.9\"/>", 100, 100)));
+    ASSERT_TRUE(plain.loadFromData(fixtureSkin("<rect x=\"5\" y=\"0\" width=\"90\" height=\"100\" "
+                                               "style=\"fill:rgb(0,141,207);fill-opacity:0.8;opacity:0.9\"/>",
+                                               100, 100)));
 
     // Whole, the gradient is worked out pixel by pixel; the lower tile lies past
     // its end.
