@@ -21,6 +21,7 @@ Editor::Editor(Velosca* plugin, const char* skinText) : AEffEditor(plugin) {
     bitmapHandle = CreateBitmap(skinBitmap.width(), skinBitmap.height(), 1, 32, skinBitmap.data());
     try {
         scanControls();
+        registerKnobPointers();
     } catch (...) {
         // The destructor won't run for a half-built editor.
         DeleteObject(bitmapHandle);
@@ -53,25 +54,34 @@ bool Editor::getRect(ERect** rect) {
 }
 
 SvgBitmap Editor::renderSkin(int width, int height) {
-    std::string text;
-    {
-        SkinLockGuard hold(skinLock);
-        // Turns that waited for us are drawn by this very rendering.
-        writePostedKnobs(false);
-        text = skinDocument.text();
-    }
-    // Turns posted while we held the document found it busy: they are ours to write.
-    flushKnobTurns();
-    return SvgDocument::renderText(std::move(text), width, height, kSkinDpi, 0);
+    writePostedKnobs();
+    return skinRenderer.render(skinDocument, width, height);
 }
 
-void Editor::flushKnobTurns() {
-    while (knobMailbox.pending() && skinLock.tryLock()) {
-        writePostedKnobs(true);
-        skinLock.unlock();
+SvgDocument& Editor::document() {
+    writePostedKnobs();
+    return skinDocument;
+}
+
+void Editor::registerKnobPointers() {
+    for (int index = 0; index < KnobMailbox::kSlots; ++index) {
+        const char* id = knobPointerId(index);
+        if (!id || !skinDocument.getElementById(id)) continue;
+        knobPointers |= uint32_t{1} << index;
+        skinRenderer.addTurningPart(skinDocument, id, centerX[index], centerY[index]);
     }
 }
 
-void Editor::writePostedKnobs(bool markRedraw) {
-    knobMailbox.take([this, markRedraw](int index, float value) { writeKnobPointer(*this, index, value, markRedraw); });
+void Editor::postKnobTurn(int index, float value) noexcept {
+    if (index < 0 || index >= KnobMailbox::kSlots || !(knobPointers & (uint32_t{1} << index))) return;
+    knobMailbox.post(index, value);
+    // After the post: a tick that clears the mark before this store finds the turn
+    // on its next round.
+    needsRedraw = true;
+}
+
+void Editor::writePostedKnobs() {
+    knobMailbox.take([this](int index, float value) {
+        if (!writeKnobPointer(skinDocument, index, value, centerX[index], centerY[index])) knobMailbox.repost(index);
+    });
 }

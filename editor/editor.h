@@ -8,7 +8,7 @@
 
 #include "audioeffect.h"
 #include "knob_mailbox.h"
-#include "skin_lock.h"
+#include "skin_renderer.h"
 #include "svg_document.h"
 
 class Velosca;
@@ -53,11 +53,16 @@ public:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     // A new rendering of the skin document at width × height pixels (0 × 0: its
-    // own size). The document is held only while it is written out as text.
+    // own size), with every knob turn posted so far. GUI thread.
     SvgBitmap renderSkin(int width, int height);
-    // Writes the knob turns waiting in the mailbox, unless the document is held:
-    // its holder then writes them before it lets go.
-    void flushKnobTurns();
+    // Turns the knob of parameter index to the value from any thread, the audio
+    // thread among them: posts the turn and marks the editor for redrawing,
+    // without waiting or allocating. Nothing for a parameter whose knob pointer
+    // the skin doesn't have.
+    void postKnobTurn(int index, float value) noexcept;
+    // The skin document with every knob turn posted so far written into it: the
+    // way to read it. GUI thread (or whichever thread owns the editor then).
+    SvgDocument& document();
 
     HWND windowHandle = nullptr;
     bool resizing = false;
@@ -80,7 +85,6 @@ public:
     double documentWidth = 0.0;
     double documentHeight = 0.0;
     HBITMAP bitmapHandle = nullptr;
-    SvgDocument skinDocument;
     SvgBitmap skinBitmap;
     ERect editorRect = {};
     bool dragging = false;
@@ -90,9 +94,9 @@ public:
     POINT savedCursor = {};  // stored by every button press before use
     AudioEffectX* hostEffect = nullptr;
 
-    // Knob turns come from any host thread while the GUI thread renders: the lock
-    // guards skinDocument, and turns that find it held wait in the mailbox.
-    SkinLock skinLock;
+    // Knob turns come from any host thread, the audio thread among them, which
+    // must neither wait nor allocate: they wait here, and only the GUI thread
+    // writes them into the document.
     KnobMailbox knobMailbox;
 
 private:
@@ -119,6 +123,16 @@ private:
     // Reads the areas p1, p2, … and their kind markers into the control table
     // and removes them from the document.
     void scanControls();
-    // With the document held: writes every waiting knob turn.
-    void writePostedKnobs(bool markRedraw);
+    // Gives each knob pointer of the control table tiles of its own in every rendering.
+    void registerKnobPointers();
+    // Writes every waiting knob turn into the document; a turn the document can't
+    // take waits for the next writing.
+    void writePostedKnobs();
+
+    // Which parameters' knob pointers the skin has, one bit each; found when the
+    // areas are read, and only read afterwards.
+    uint32_t knobPointers = 0;
+    // Belongs to the GUI thread; read it through document().
+    SvgDocument skinDocument;
+    SkinRenderer skinRenderer{kSkinDpi, 0};
 };

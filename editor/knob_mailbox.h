@@ -1,6 +1,6 @@
 // Knob turns on their way into the skin document: the latest value of each
-// control waits here until the document's holder writes it. Posting never waits
-// and never allocates.
+// control waits here until the GUI thread writes it. Posting never waits and
+// never allocates, so the audio thread may post.
 #pragma once
 
 #include <atomic>
@@ -29,6 +29,10 @@ public:
             if (posted & 1u) write(index, values_[index].load());
         }
     }
+
+    // A turn that could not be written waits again, with whatever value its slot
+    // holds by now, which is the latest.
+    void repost(int index) { posted_.fetch_or(uint32_t{1} << index); }
 
 private:
     std::atomic<float> values_[kSlots]{};

@@ -9,6 +9,8 @@
 
 #include <pugixml.hpp>
 
+struct NSVGimage;
+
 // A rendering: premultiplied B, G, R, A bytes, rows from the top, each exactly
 // width × 4 bytes, the layout CreateBitmap takes with 1 plane and 32 bits. An
 // empty image is 0 × 0 and has no data. Copies share the pixels, which never
@@ -34,20 +36,29 @@ private:
 class SvgElement {
 public:
     SvgElement() = default;
-    explicit SvgElement(pugi::xml_node node) : node_(node) {}
+    SvgElement(pugi::xml_node node, uint64_t* changes) : node_(node), changes_(changes) {}
 
     explicit operator bool() const { return static_cast<bool>(node_); }
 
     // The attribute's text, or an empty text when the element has none.
     std::string getAttribute(const char* name) const;
-    // Adds the attribute or replaces its text; false if memory ran out.
+    // Adds the attribute or replaces its text. False if the document could not
+    // take the text (memory ran out); the element is then as it was.
     bool setAttribute(const char* name, const char* value);
     // The element and everything inside it leave the document.
     void remove();
 
 private:
+    // Every change counts in the document, whose parsed picture is then stale.
+    void noteChange();
+
     pugi::xml_node node_;
+    uint64_t* changes_ = nullptr;
 };
+
+// The parsed picture of a document, which nanosvg draws from; shared, so that a
+// renderer may keep the one it drew while the document moves on.
+using SvgImage = std::shared_ptr<NSVGimage>;
 
 class SvgDocument {
 public:
@@ -67,12 +78,18 @@ public:
     // resolution, rounded up.
     SvgBitmap render(int width, int height, double dpi, uint32_t background) const;
 
-    // The two halves of render, for callers that must hold the document only
-    // while it is written out: the document as SVG text, and a rendering of such
-    // a text that no longer touches the document.
+    // The document as SVG text.
     std::string text() const;
-    static SvgBitmap renderText(std::string text, int width, int height, double dpi, uint32_t background);
+
+    // The document as nanosvg parsed it at the resolution. Parsed once per
+    // change of the document: every change made through this class or its
+    // elements makes the next call parse anew.
+    SvgImage image(double dpi) const;
 
 private:
     pugi::xml_document document_;
+    mutable uint64_t changes_ = 0;
+    mutable SvgImage image_;
+    mutable uint64_t imageChanges_ = 0;
+    mutable double imageDpi_ = 0.0;
 };

@@ -9,6 +9,8 @@ namespace {
 
 constexpr double kKnobSweepDegrees = 270.0;
 
+}  // namespace
+
 const char* knobPointerId(VstInt32 index) {
     switch (index) {
         case kMix: return "knob_mix";
@@ -21,28 +23,25 @@ const char* knobPointerId(VstInt32 index) {
     }
 }
 
-}  // namespace
-
-void writeKnobPointer(Editor& editor, VstInt32 index, float value, bool markRedraw) noexcept {
+bool writeKnobPointer(SvgDocument& document, VstInt32 index, float value, double centreX, double centreY) noexcept {
     const char* id = knobPointerId(index);
-    if (!id) return;
+    if (!id) return true;
     // Looked up on every turn: the document is the only record of the knob.
-    SvgElement pointer = editor.skinDocument.getElementById(id);
-    if (!pointer) return;
+    SvgElement pointer = document.getElementById(id);
+    if (!pointer) return true;
 
     // A float times 270 is exact in a double.
     const double angle = static_cast<double>(value) * kKnobSweepDegrees;
     // Wide enough for any float's angle and centre in "%f".
     char transform[256];
-    std::snprintf(transform, sizeof transform, "rotate(%f,%f,%f)", angle, editor.centerX[index],
-                  editor.centerY[index]);
-    pointer.setAttribute("transform", transform);
-    if (markRedraw) editor.needsRedraw = true;
+    std::snprintf(transform, sizeof transform, "rotate(%f,%f,%f)", angle, centreX, centreY);
+    return pointer.setAttribute("transform", transform);
 }
 
 void Velosca::updateKnob(VstInt32 index, float value) {
-    // Written at once while the skin document is free; while a render or another
-    // turn holds it, the turn waits in the mailbox for that holder to write it.
-    guiEditor->knobMailbox.post(index, value);
-    guiEditor->flushKnobTurns();
+    // Any thread may turn a knob, the audio thread among them: the turn only
+    // waits in the mailbox, and the GUI thread writes it into the skin document
+    // before it next renders or reads it. So the setter never waits, allocates
+    // or throws here.
+    guiEditor->postKnobTurn(index, value);
 }

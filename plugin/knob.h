@@ -3,9 +3,14 @@
 
 #include "aeffect.h"
 
-class Editor;
+class SvgDocument;
+
+// The id of the pointer element of parameter index's knob, or null for a
+// parameter without a knob.
+const char* knobPointerId(VstInt32 index);
 
 // Turns the knob of parameter index to the value: rewrites its pointer's
-// transform and, if markRedraw, marks the editor for redrawing. Does nothing
-// when the skin has no pointer for the index. The caller holds the document.
-void writeKnobPointer(Editor& editor, VstInt32 index, float value, bool markRedraw) noexcept;
+// transform as a rotation about (centreX, centreY). True when the document shows
+// the turn, or has no pointer for the index; false when the document could not
+// take the text, and is then as it was.
+bool writeKnobPointer(SvgDocument& document, VstInt32 index, float value, double centreX, double centreY) noexcept;

@@ -47,14 +47,14 @@ TEST_F(BuiltInEditor, AreaNumbersAreReadAsFloats) {
 TEST_F(BuiltInEditor, AreasAndMarkersLeaveTheDocument) {
     for (int i = 1; i <= 8; ++i) {
         const std::string area = "p" + std::to_string(i);
-        EXPECT_FALSE(editor.skinDocument.getElementById(area.c_str())) << area;
+        EXPECT_FALSE(editor.document().getElementById(area.c_str())) << area;
         for (const char* suffix : {"_knob", "_slider", "_button"}) {
-            EXPECT_FALSE(editor.skinDocument.getElementById((area + suffix).c_str())) << area << suffix;
+            EXPECT_FALSE(editor.document().getElementById((area + suffix).c_str())) << area << suffix;
         }
     }
     for (const char* pointer : {"knob_mix", "knob_diffsize", "knob_diffamnt", "knob_recycle", "knob_lfoamp",
                                 "knob_lfospeed"}) {
-        EXPECT_TRUE(editor.skinDocument.getElementById(pointer)) << pointer;
+        EXPECT_TRUE(editor.document().getElementById(pointer)) << pointer;
     }
 }
 
@@ -154,8 +154,8 @@ TEST_P(ScanRules, KindsAndRemovals) {
         EXPECT_EQ(editor.controlType[k], kControlNone) << "entry " << k;
         EXPECT_EQ(editor.centerX[k], 0.0) << "entry " << k;
     }
-    for (const std::string& id : c.kept) EXPECT_TRUE(editor.skinDocument.getElementById(id.c_str())) << id;
-    for (const std::string& id : c.gone) EXPECT_FALSE(editor.skinDocument.getElementById(id.c_str())) << id;
+    for (const std::string& id : c.kept) EXPECT_TRUE(editor.document().getElementById(id.c_str())) << id;
+    for (const std::string& id : c.gone) EXPECT_FALSE(editor.document().getElementById(id.c_str())) << id;
 }
 
 std::string rect(const std::string& id) { return fixtureRect(id); }
@@ -214,7 +214,7 @@ TEST(ScanGeometry, EdgesAreFractionsAndCentresSkinUnits) {
     EXPECT_EQ(editor.hitRight[0], 0.2);
     EXPECT_EQ(editor.hitBottom[0], 0.6);
     // The second p1 stays, with its own geometry.
-    EXPECT_EQ(editor.skinDocument.getElementById("p1").getAttribute("x"), "99");
+    EXPECT_EQ(editor.document().getElementById("p1").getAttribute("x"), "99");
     // Leading numbers only; no number reads as 0.
     EXPECT_EQ(editor.centerX[1], 12.5 + 35.0);
     EXPECT_EQ(editor.centerY[1], 5.0);
@@ -244,10 +244,10 @@ TEST(ScanLimit, NoMoreThan128Areas) {
     for (int i = 1; i <= 130; ++i) body += rect("p" + std::to_string(i) + "_knob") + rect("p" + std::to_string(i));
     Editor& editor = *showSkin(plugin, fixtureSkin(body));
     for (int k = 0; k < kMaxControls; ++k) ASSERT_EQ(editor.controlType[k], kControlKnob) << "entry " << k;
-    EXPECT_FALSE(editor.skinDocument.getElementById("p128"));
-    EXPECT_TRUE(editor.skinDocument.getElementById("p129"));
-    EXPECT_TRUE(editor.skinDocument.getElementById("p129_knob"));
-    EXPECT_TRUE(editor.skinDocument.getElementById("p130"));
+    EXPECT_FALSE(editor.document().getElementById("p128"));
+    EXPECT_TRUE(editor.document().getElementById("p129"));
+    EXPECT_TRUE(editor.document().getElementById("p129_knob"));
+    EXPECT_TRUE(editor.document().getElementById("p130"));
 }
 
 TEST(BuiltInSkin, SizeAndIdsAsStored) {

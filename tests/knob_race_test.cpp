@@ -45,11 +45,11 @@ TEST(KnobRace, TurnsDuringRendersAreNeitherTornNorLost) {
     rendering = false;
     automation.join();
 
-    // Every turn reached the document, whichever thread wrote it: the last ones show.
-    EXPECT_FALSE(editor.knobMailbox.pending());
-    EXPECT_EQ(editor.skinDocument.getElementById("knob_mix").getAttribute("transform"),
+    // Every turn reaches the document: the last ones show.
+    EXPECT_EQ(editor.document().getElementById("knob_mix").getAttribute("transform"),
               rotation(lastMix, "60.999500,124.999496"));
-    EXPECT_EQ(editor.skinDocument.getElementById("knob_recycle").getAttribute("transform"),
+    EXPECT_FALSE(editor.knobMailbox.pending());
+    EXPECT_EQ(editor.document().getElementById("knob_recycle").getAttribute("transform"),
               rotation(lastRecycle, "60.999500,264.999496"));
     std::printf("%d renders during %ld turns of two knobs\n", kRenders, turns);
 }

@@ -4,12 +4,14 @@
 #include <cstring>
 #include <string>
 
+#include <pugixml.hpp>
+
 #include "editor_fixture.h"
 
 namespace {
 
 std::string transformOf(Editor& editor, const char* pointer) {
-    return editor.skinDocument.getElementById(pointer).getAttribute("transform");
+    return editor.document().getElementById(pointer).getAttribute("transform");
 }
 
 size_t count(const std::string& text, const std::string& piece) {
@@ -104,7 +106,7 @@ TEST_F(Knobs, ALaterTurnReplacesTheRotation) {
     plugin.setParameter(kMix, 0.2f);
     plugin.setParameter(kMix, 0.6f);
     EXPECT_EQ(transformOf(editor, "knob_mix"), "rotate(162.000006,60.999500,124.999496)");
-    const std::string text = editor.skinDocument.text();
+    const std::string text = editor.document().text();
     EXPECT_EQ(count(text, "rotate("), 6u);
     EXPECT_EQ(count(text, "rotate(54."), 0u);
 }
@@ -112,17 +114,17 @@ TEST_F(Knobs, ALaterTurnReplacesTheRotation) {
 TEST_F(Knobs, AnUnchangedValueTouchesNothing) {
     plugin.setParameter(kMix, 0.5f);
     editor.needsRedraw = false;
-    const std::string before = editor.skinDocument.text();
+    const std::string before = editor.document().text();
     plugin.setParameter(kMix, 0.5f);
-    EXPECT_EQ(editor.skinDocument.text(), before);
+    EXPECT_EQ(editor.document().text(), before);
     EXPECT_FALSE(editor.needsRedraw);
 }
 
 TEST_F(Knobs, ParametersWithoutAKnobTouchNothing) {
-    const std::string before = editor.skinDocument.text();
+    const std::string before = editor.document().text();
     for (VstInt32 index : {kDelaySize, kLfoVariation, kNone}) plugin.setParameter(index, 0.9f);
     plugin.setParameter(kDiffusionSeed, 0.9f);
-    EXPECT_EQ(editor.skinDocument.text(), before);
+    EXPECT_EQ(editor.document().text(), before);
     EXPECT_FALSE(editor.needsRedraw);
     EXPECT_EQ(plugin.params[kDelaySize], 0.9f);
     EXPECT_EQ(plugin.params[kLfoVariation], 0.9f);
@@ -136,38 +138,123 @@ TEST_F(Knobs, AMissingPointerLeavesTheDocumentAndTheMark) {
     plugin.setParameter(kRecycle, 0.25f);
     EXPECT_TRUE(fixture.needsRedraw);
     fixture.needsRedraw = false;
-    const std::string before = fixture.skinDocument.text();
+    const std::string before = fixture.document().text();
     plugin.setParameter(kMix, 0.9f);
-    EXPECT_EQ(fixture.skinDocument.text(), before);
+    EXPECT_EQ(fixture.document().text(), before);
     EXPECT_FALSE(fixture.needsRedraw);
     EXPECT_EQ(plugin.params[kMix], 0.9f);
 }
 
-// A turn that finds the document held by a render waits in the mailbox.
-TEST_F(Knobs, ABusyDocumentDefersTheTurnToItsHolder) {
-    const std::string before = transformOf(editor, "knob_mix");
-    editor.skinLock.lock();
+// A turn only posts: the GUI thread writes it when it next renders or reads the
+// document, so that the setter may run on the audio thread.
+TEST_F(Knobs, ATurnWaitsForTheGuiThread) {
     plugin.setParameter(kMix, 0.5f);
-    EXPECT_EQ(transformOf(editor, "knob_mix"), before);
-    EXPECT_FALSE(editor.needsRedraw);
     EXPECT_TRUE(editor.knobMailbox.pending());
-    editor.skinLock.unlock();
+    EXPECT_TRUE(editor.needsRedraw);
 
-    // The render writes and draws it, so it needs no further redraw.
+    // The render writes and draws it.
     const SvgBitmap image = editor.renderSkin(400, 400);
-    EXPECT_EQ(transformOf(editor, "knob_mix"), "rotate(135.000000,60.999500,124.999496)");
     EXPECT_FALSE(editor.knobMailbox.pending());
-    EXPECT_FALSE(editor.needsRedraw);
     const Pixel up = pixelAt(image, 61, 107);
     EXPECT_TRUE(isColour(up, 0, 119, 176)) << up;
+    EXPECT_EQ(transformOf(editor, "knob_mix"), "rotate(135.000000,60.999500,124.999496)");
 
-    // Released without a render: the next flush writes it and marks the editor.
-    editor.skinLock.lock();
+    // Reading the document writes what waits, the latest turn of each knob.
+    plugin.setParameter(kMix, 0.2f);
+    plugin.setParameter(kRecycle, 0.25f);
     plugin.setParameter(kMix, 1.0f);
-    editor.skinLock.unlock();
-    editor.flushKnobTurns();
     EXPECT_EQ(transformOf(editor, "knob_mix"), "rotate(270.000000,60.999500,124.999496)");
-    EXPECT_TRUE(editor.needsRedraw);
+    EXPECT_EQ(transformOf(editor, "knob_recycle"), "rotate(67.500000,60.999500,264.999496)");
+    EXPECT_FALSE(editor.knobMailbox.pending());
+}
+
+// pugixml's allocator, refusing while armed, as when memory runs out: pugixml
+// then reports the failure instead of throwing.
+class RefusingAllocator {
+public:
+    RefusingAllocator()
+        : allocate_(pugi::get_memory_allocation_function()), deallocate_(pugi::get_memory_deallocation_function()) {
+        original = allocate_;
+        pugi::set_memory_management_functions(refuse, deallocate_);
+    }
+    ~RefusingAllocator() { pugi::set_memory_management_functions(allocate_, deallocate_); }
+    // Arming counts the attempts anew.
+    void arm(bool on) {
+        armed = on;
+        if (on) attempts = 0;
+    }
+    static int attempts;
+
+private:
+    static void* refuse(size_t size) {
+        if (!armed) return original(size);
+        ++attempts;
+        return nullptr;
+    }
+    static bool armed;
+    static pugi::allocation_function original;
+    pugi::allocation_function allocate_;
+    pugi::deallocation_function deallocate_;
+};
+int RefusingAllocator::attempts = 0;
+bool RefusingAllocator::armed = false;
+pugi::allocation_function RefusingAllocator::original = nullptr;
+
+TEST(SvgElementWrite, AFailedWriteLeavesTheElementAsItWas) {
+    SvgDocument document;
+    ASSERT_TRUE(document.loadFromData(fixtureSkin("<path id=\"a\"/><path id=\"b\" transform=\"rotate(1,2,3)\"/>")));
+    RefusingAllocator allocator;
+    // More than any page of the document holds: the text needs memory of its own.
+    const std::string huge(1 << 17, '1');
+    allocator.arm(true);
+    const bool wroteA = document.getElementById("a").setAttribute("transform", huge.c_str());
+    const bool wroteB = document.getElementById("b").setAttribute("transform", huge.c_str());
+    allocator.arm(false);
+    EXPECT_FALSE(wroteA);
+    EXPECT_FALSE(wroteB);
+    EXPECT_EQ(document.text().find("transform=\"\""), std::string::npos) << "an empty transform was left";
+    EXPECT_EQ(document.getElementById("b").getAttribute("transform"), "rotate(1,2,3)");
+}
+
+// A knob write that the document can't take keeps the pointer where it was,
+// marks nothing, draws nothing, and waits for the next writing.
+TEST_F(Knobs, AFailedWriteKeepsThePointerAndTheTurn) {
+    plugin.setParameter(kMix, 0.0f);
+    const SvgBitmap before = editor.renderSkin(100, 100);
+    const std::string atZero = transformOf(editor, "knob_mix");
+    RefusingAllocator allocator;
+    // Each turn to the longer text takes new memory from the document's page
+    // until the page is used up; the turn that then needs a page fails.
+    bool failed = false;
+    for (int tries = 0; tries < 100000 && !failed; ++tries) {
+        plugin.setParameter(kMix, 1.0f);
+        editor.needsRedraw = false;
+        allocator.arm(true);
+        const std::string shown = transformOf(editor, "knob_mix");
+        allocator.arm(false);
+        failed = RefusingAllocator::attempts > 0;
+        if (!failed) {
+            plugin.setParameter(kMix, 0.0f);
+            ASSERT_EQ(transformOf(editor, "knob_mix"), atZero);
+            continue;
+        }
+        EXPECT_EQ(shown, atZero);
+        EXPECT_FALSE(editor.needsRedraw);
+        EXPECT_TRUE(editor.knobMailbox.pending());
+    }
+    ASSERT_TRUE(failed) << "no write ever needed new memory";
+
+    // The tick's render tries again, fails again, and finds nothing to draw.
+    allocator.arm(true);
+    const SvgBitmap image = editor.renderSkin(100, 100);
+    allocator.arm(false);
+    EXPECT_GT(RefusingAllocator::attempts, 0);
+    EXPECT_EQ(image.data(), before.data());
+    EXPECT_FALSE(editor.needsRedraw);
+
+    // With memory again, the waiting turn is written.
+    EXPECT_EQ(transformOf(editor, "knob_mix"), "rotate(270.000000,60.999500,124.999496)");
+    EXPECT_FALSE(editor.knobMailbox.pending());
 }
 
 TEST(KnobWithoutEditor, TheSetterStillStores) {

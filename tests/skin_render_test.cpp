@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "editor_fixture.h"
+#include "knob.h"
+#include "skin_renderer.h"
 
 namespace {
 
@@ -86,3 +89,93 @@ INSTANTIATE_TEST_SUITE_P(LowerLeftUpLowerRight, MixPointer,
                                            PointerCase{1.0f, kDiagonal, kDiagonal}));
 
 }  // namespace
+
+// A render after knob turns draws only the changed tiles over a copy of the last
+// rendering; its pixels must be exactly those of the whole document drawn anew.
+namespace incremental {
+
+struct Size {
+    int width, height;
+};
+
+void PrintTo(const Size& size, std::ostream* out) { *out << size.width << "x" << size.height; }
+
+const VstInt32 kKnobs[] = {kMix, kDiffusionSize, kDiffusionAmnt, kRecycle, kLfoAmplitude, kLfoBaseSpeed};
+
+// The editor's document drawn whole, with the tiles the editor's renderer uses.
+SvgBitmap wholeRendering(Editor& editor, const Size& size) {
+    SkinRenderer renderer(kSkinDpi, 0);
+    for (VstInt32 index : kKnobs) {
+        renderer.addTurningPart(editor.document(), knobPointerId(index), editor.centerX[index], editor.centerY[index]);
+    }
+    return renderer.render(editor.document(), size.width, size.height);
+}
+
+::testing::AssertionResult samePixels(const SvgBitmap& a, const SvgBitmap& b) {
+    if (a.width() != b.width() || a.height() != b.height()) return ::testing::AssertionFailure() << "sizes differ";
+    const size_t bytes = static_cast<size_t>(a.width()) * a.height() * 4;
+    for (size_t i = 0; i < bytes; ++i) {
+        if (a.data()[i] != b.data()[i]) {
+            const size_t pixel = i / 4;
+            return ::testing::AssertionFailure() << "first difference at pixel " << pixel % a.width() << ","
+                                                 << pixel / a.width();
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class TurnedKnobs : public ::testing::TestWithParam<Size> {
+protected:
+    void SetUp() override { test_host::reset(); }
+    VeloscaProbe plugin;
+    Editor& editor = *plugin.guiEditor;
+};
+
+TEST_P(TurnedKnobs, RedrawExactlyWhatAWholeRenderingDraws) {
+    const Size size = GetParam();
+    SvgBitmap last = editor.renderSkin(size.width, size.height);
+    ASSERT_TRUE(samePixels(last, wholeRendering(editor, size)));
+    // Small and large turns, a turn back, and the default again.
+    const float values[] = {0.45f, 1.0f, 0.0f, 0.9f, 0.1f, 0.9f};
+    for (VstInt32 index : kKnobs) {
+        const float start = plugin.getParameter(index);
+        for (float value : values) {
+            plugin.setParameter(index, value);
+            const SvgBitmap turned = editor.renderSkin(size.width, size.height);
+            EXPECT_NE(turned.data(), last.data()) << "knob " << index << " at " << value << " drew nothing";
+            ASSERT_TRUE(samePixels(turned, wholeRendering(editor, size))) << "knob " << index << " at " << value;
+            last = turned;
+        }
+        plugin.setParameter(index, start);
+        last = editor.renderSkin(size.width, size.height);
+        ASSERT_TRUE(samePixels(last, wholeRendering(editor, size))) << "knob " << index << " back at " << start;
+    }
+    // Several knobs between two renders, and a render with nothing new.
+    for (VstInt32 index : kKnobs) plugin.setParameter(index, 0.5f);
+    last = editor.renderSkin(size.width, size.height);
+    EXPECT_TRUE(samePixels(last, wholeRendering(editor, size)));
+    EXPECT_EQ(editor.renderSkin(size.width, size.height).data(), last.data());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TurnedKnobs,
+                         ::testing::Values(Size{100, 100}, Size{137, 137}, Size{250, 250}, Size{400, 400},
+                                           Size{401, 401}, Size{1000, 1000}, Size{300, 200}));
+
+// The editor as a whole: what a turned editor shows is what a new one with the
+// same values shows.
+TEST(TurnedEditor, ShowsWhatANewEditorWithTheSameValuesShows) {
+    test_host::reset();
+    VeloscaProbe turned;
+    turned.guiEditor->renderSkin(250, 250);
+    turned.setParameter(kMix, 0.8f);
+    turned.guiEditor->renderSkin(250, 250);
+    turned.setParameter(kLfoBaseSpeed, 0.2f);
+    const SvgBitmap shown = turned.guiEditor->renderSkin(250, 250);
+
+    VeloscaProbe fresh;
+    fresh.setParameter(kMix, 0.8f);
+    fresh.setParameter(kLfoBaseSpeed, 0.2f);
+    EXPECT_TRUE(samePixels(shown, fresh.guiEditor->renderSkin(250, 250)));
+}
+
+}  // namespace incremental
