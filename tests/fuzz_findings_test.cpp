@@ -60,6 +60,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ModifierCase{-std::numeric_limits<float>::infinity(), 0},
                       ModifierCase{std::numeric_limits<float>::quiet_NaN(), 0}));
 
+SvgBitmap renderAt(const std::string& svg, int width, int height) {
+    SvgDocument document;
+    document.loadFromData(svg);
+    return document.render(width, height, 96.0, 0);
+}
+
 // A document whose own size is past what an int holds (3e110 pixels) or not a
 // number: its rendering at its own size is a lack of memory or no image, never
 // a conversion of that size to int (undefined behaviour).
@@ -67,8 +73,8 @@ TEST(OwnSize, TooLargeForAnIntIsALackOfMemory) {
     for (const char* size : {"3e110", "2147483648", "1e38"}) {
         const std::string svg = std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"") + size +
                                 "\" height=\"10\"><rect width=\"5\" height=\"5\"/></svg>";
-        EXPECT_THROW(SvgDocument::renderText(svg, 0, 0, 96.0, 0), std::bad_alloc) << size;
-        EXPECT_EQ(SvgDocument::renderText(svg, 8, 8, 96.0, 0).width(), 8) << size;
+        EXPECT_THROW(renderAt(svg, 0, 0), std::bad_alloc) << size;
+        EXPECT_EQ(renderAt(svg, 8, 8).width(), 8) << size;
     }
 }
 
@@ -76,7 +82,7 @@ TEST(OwnSize, NegativeOrZeroGivesNoImage) {
     for (const char* size : {"-5", "0"}) {
         const std::string svg = std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"") + size +
                                 "\" height=\"10\"/>";
-        EXPECT_TRUE(SvgDocument::renderText(svg, 0, 0, 96.0, 0).isNull()) << size;
+        EXPECT_TRUE(renderAt(svg, 0, 0).isNull()) << size;
     }
 }
 
