@@ -1,7 +1,6 @@
 // The engine takes shortcuts past the library's floor, fmod and remainder and
-// reads every unit before running the chains. Here the arithmetic is written
-// out plainly, each unit run whole in the chains' order, and the engine must
-// match it bit for bit: outputs, units, memory and generators.
+// reads every unit before running the chains. It must match the plain form
+// (plain_engine.h) bit for bit: outputs, units, memory and generators.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,87 +8,8 @@
 #include <limits>
 
 #include "engine_state.h"
+#include "plain_engine.h"
 #include "unit_pair.h"
-
-namespace reference {
-
-double readInterpolated(double position, const double* buffer, int32_t bufferLength) {
-    const double a = std::floor(position);
-    const int32_t i0 = static_cast<int32_t>(a) % bufferLength;
-    const double f = position - i0;
-    const int32_t i1 = static_cast<int32_t>(a + 1.0) % bufferLength;
-    return f * buffer[i1] + (1.0 - f) * buffer[i0];
-}
-
-double parabolicSine(double x) {
-    const double a = std::fmod(x + x, 2.0);
-    const double b = a - 1.0;
-    return (4.0 * b) * (1.0 - std::fabs(b));
-}
-
-double nextRandom(DelayUnit& unit) {
-    unit.seed = (unit.seed + 109) % 123094;
-    const double u = ((unit.seed + unit.lastRandom) + 10.0) * 134987.489798 + 1987.19687;
-    const double v = parabolicSine(u) * 1987.4987 + 98497.19879;
-    const double r = parabolicSine(v);
-    unit.lastRandom = r;
-    return r * 0.5 + 0.5;
-}
-
-double advanceAndRead(DelayUnit& unit, int32_t bufferLength) {
-    unit.phase = std::fmod(unit.phase + unit.phaseIncrement, 1.0);
-    const double s = parabolicSine(unit.phase);
-    const double m = s * 0.5 + 0.5;
-    unit.writeIndex = (unit.writeIndex + 1) % bufferLength;
-    const double d = (unit.length - (m * unit.depth) * unit.length) + 1.0;
-    const double n = bufferLength;
-    const double p = std::fmod((n - d) + unit.writeIndex, n);
-    return readInterpolated(p, unit.buffer.get(), bufferLength);
-}
-
-double processDelay(DelayUnit& unit, double x, int32_t bufferLength) {
-    const double y = advanceAndRead(unit, bufferLength);
-    unit.buffer[unit.writeIndex] = x;
-    return y;
-}
-
-double processAllpass(DelayUnit& unit, double x, int32_t bufferLength) {
-    const double t = advanceAndRead(unit, bufferLength);
-    unit.buffer[unit.writeIndex] = (0.0 - x) - unit.gain * t;
-    return x * unit.gain - t * (1.0 - unit.gain * unit.gain);
-}
-
-void processReplacing(VeloscaProbe& plugin, float** inputs, float** outputs, int32_t sampleFrames) {
-    const int32_t n = plugin.bufferLength;
-    DelayUnit* u = plugin.units;
-    for (int32_t i = 0; i < sampleFrames; ++i) {
-        const double inR = inputs[1][i];
-        const double inL = inputs[0][i];
-        const double dL = processDelay(u[12], plugin.lastRight, n);
-        const double xL = dL * plugin.recycle + inL;
-        double y = processAllpass(u[10], xL, n);
-        y = processAllpass(u[8], y, n);
-        y = processAllpass(u[6], y, n);
-        y = processAllpass(u[4], y, n);
-        y = processAllpass(u[2], y, n);
-        y = processAllpass(u[0], y, n);
-        plugin.lastLeft = y;
-        const double dR = processDelay(u[13], y, n);
-        const double xR = dR * plugin.recycle + inR;
-        y = processAllpass(u[11], xR, n);
-        y = processAllpass(u[9], y, n);
-        y = processAllpass(u[7], y, n);
-        y = processAllpass(u[5], y, n);
-        y = processAllpass(u[3], y, n);
-        y = processAllpass(u[1], y, n);
-        plugin.lastRight = y;
-        const double w = 1.0 - plugin.mix;
-        outputs[0][i] = static_cast<float>(plugin.lastLeft * plugin.mix + inL * w);
-        outputs[1][i] = static_cast<float>(y * plugin.mix + inR * w);
-    }
-}
-
-}  // namespace reference
 
 namespace {
 
@@ -100,7 +20,7 @@ TEST(BitExact, ParabolicSineEverywhere) {
     const double xs[] = {0.0,   -0.0,  1e-300, 0.25,  0.5,   std::nextafter(1.0, 0.0), 1.0,   1.5,
                          std::nextafter(2.0, 0.0), 2.0, 3.75, 1e6, 1.7e10, 98497.19879, -0.25,
                          -1.5,  -3.0,  kInf,   -kInf, kNaN,  1e300};
-    for (double x : xs) EXPECT_EQ(bitsOf(parabolicSine(x)), bitsOf(reference::parabolicSine(x))) << "x = " << x;
+    for (double x : xs) EXPECT_EQ(bitsOf(parabolicSine(x)), bitsOf(plain::parabolicSine(x))) << "x = " << x;
 }
 
 TEST(BitExact, ReadInterpolatedOverValidPositions) {
@@ -109,7 +29,7 @@ TEST(BitExact, ReadInterpolatedOverValidPositions) {
     const double positions[] = {0.0, -0.0, 1e-320, 0.5, 2.25, 6.0, std::nextafter(7.0, 0.0), 6.5,
                                 7.0, 7.25, 13.5, 14.0, 1e9};
     for (double p : positions) {
-        EXPECT_EQ(bitsOf(readInterpolated(p, memory, n)), bitsOf(reference::readInterpolated(p, memory, n)))
+        EXPECT_EQ(bitsOf(readInterpolated(p, memory, n)), bitsOf(plain::readInterpolated(p, memory, n)))
             << "position " << p;
     }
 }
@@ -120,7 +40,7 @@ TEST(BitExact, GeneratorOverLongRuns) {
         unit.seed = plain.seed = seed;
         for (int i = 0; i < 200000; ++i) {
             const double r = unit.nextRandom();
-            ASSERT_EQ(bitsOf(r), bitsOf(reference::nextRandom(plain))) << "seed " << seed << " draw " << i;
+            ASSERT_EQ(bitsOf(r), bitsOf(plain::nextRandom(plain))) << "seed " << seed << " draw " << i;
         }
         EXPECT_EQ(bitsOf(unit.lastRandom), bitsOf(plain.lastRandom));
     }
@@ -150,7 +70,7 @@ TEST(BitExact, UnitPairsOutsideTheUsualRanges) {
             for (int lane = 0; lane < 2; ++lane) {
                 const double x = std::sin(frame * 0.1 + lane);
                 const double y = fast[lane].finishAllpass(x, read[lane]);
-                ASSERT_EQ(bitsOf(y), bitsOf(reference::processAllpass(plain[lane], x, n))) << "frame " << frame;
+                ASSERT_EQ(bitsOf(y), bitsOf(plain::processAllpass(plain[lane], x, n))) << "frame " << frame;
                 ASSERT_EQ(bitsOf(fast[lane].phase), bitsOf(plain[lane].phase));
                 ASSERT_EQ(fast[lane].writeIndex, plain[lane].writeIndex);
             }
@@ -198,7 +118,7 @@ TEST_P(ProcessingMatchesThePlainForm, OutputsAndStateStayIdentical) {
             plain->setParameter(index, value);
         }
         fast->processReplacing(io.inputs, io.outputs, size);
-        reference::processReplacing(*plain, io.inputs, plainOut.outputs, size);
+        plain::processReplacing(*plain, io.inputs, plainOut.outputs, size);
         ASSERT_EQ(std::memcmp(io.outLeft.data(), plainOut.outLeft.data(), size * sizeof(float)), 0) << "at " << done;
         ASSERT_EQ(std::memcmp(io.outRight.data(), plainOut.outRight.data(), size * sizeof(float)), 0) << "at " << done;
         done += size;
