@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "engine_state.h"
 #include "plain_engine.h"
-#include "unit_pair.h"
 
 namespace {
 
@@ -46,47 +46,44 @@ TEST(BitExact, GeneratorOverLongRuns) {
     }
 }
 
-// Units driven outside the setter's ranges: an oscillator step beyond two
-// cycles in one lane, and a depth that throws the read position past twice
-// the memory. Each lane must still come out as the plain form.
-TEST(BitExact, UnitPairsOutsideTheUsualRanges) {
-    const int32_t n = 100;
-    const double increments[][2] = {{2.5, 0.01}, {0.01, 3.75}, {0.3, 0.7}};
-    for (const auto& increment : increments) {
-        DelayUnit fast[2], plain[2];
-        for (int lane = 0; lane < 2; ++lane) {
-            for (DelayUnit* unit : {&fast[lane], &plain[lane]}) {
-                unit->buffer.reset(new double[n]());
-                for (int32_t i = 0; i < n; ++i) unit->buffer[i] = (i * 37 % 11) - 5.0;
-                unit->length = 50.0;
-                unit->depth = lane == 0 ? 30.0 : 0.1;
-                unit->phaseIncrement = increment[lane];
-                unit->gain = 0.6;
-            }
-        }
-        for (int frame = 0; frame < 5000; ++frame) {
-            double read[2];
-            advanceAndReadPair(fast[0], fast[1], n, read[0], read[1]);
-            for (int lane = 0; lane < 2; ++lane) {
-                const double x = std::sin(frame * 0.1 + lane);
-                const double y = fast[lane].finishAllpass(x, read[lane]);
-                ASSERT_EQ(bitsOf(y), bitsOf(plain::processAllpass(plain[lane], x, n))) << "frame " << frame;
-                ASSERT_EQ(bitsOf(fast[lane].phase), bitsOf(plain[lane].phase));
-                ASSERT_EQ(fast[lane].writeIndex, plain[lane].writeIndex);
-            }
-        }
-        for (int lane = 0; lane < 2; ++lane) {
-            EXPECT_EQ(std::memcmp(fast[lane].buffer.get(), plain[lane].buffer.get(), n * sizeof(double)), 0);
-        }
-    }
+// Processing takes two or four units a step; each width must match the
+// plain form. Four need a machine with AVX.
+const char* widthName(LaneWidth width) { return width == LaneWidth::kQuads ? "quads" : "pairs"; }
+
+void useLanes(VeloscaProbe& plugin, LaneWidth width) {
+    if (width == LaneWidth::kQuads && widestLanes() != LaneWidth::kQuads) GTEST_SKIP() << "no AVX here";
+    plugin.laneWidth = width;
 }
+
+// Runs both the engine and the plain form, each on its own plug-in, on the
+// same blocks, and compares every output sample.
+class SideBySide {
+public:
+    SideBySide(float rate, LaneWidth width) : fast(freshPlugin(rate)), written(freshPlugin(rate)) {
+        useLanes(*fast, width);
+    }
+
+    void process(StereoBuffers& io, int size, const char* where) {
+        fast->processReplacing(io.inputs, io.outputs, size);
+        plain::processReplacing(*written, io.inputs, plainOut.outputs, size);
+        ASSERT_EQ(std::memcmp(io.outLeft.data(), plainOut.outLeft.data(), size * sizeof(float)), 0) << where;
+        ASSERT_EQ(std::memcmp(io.outRight.data(), plainOut.outRight.data(), size * sizeof(float)), 0) << where;
+    }
+
+    std::unique_ptr<VeloscaProbe> fast, written;
+    StereoBuffers plainOut{kMaxBlock};
+    static const int kMaxBlock = 700;
+};
 
 struct Run {
     float rate;
     int frames;
+    LaneWidth lanes;
 };
 
-void PrintTo(const Run& run, std::ostream* os) { *os << run.rate << " Hz, " << run.frames << " frames"; }
+void PrintTo(const Run& run, std::ostream* os) {
+    *os << run.rate << " Hz, " << run.frames << " frames, " << widthName(run.lanes);
+}
 
 class ProcessingMatchesThePlainForm : public ::testing::TestWithParam<Run> {};
 
@@ -95,17 +92,15 @@ class ProcessingMatchesThePlainForm : public ::testing::TestWithParam<Run> {};
 // make the oscillator step more than a whole cycle.
 TEST_P(ProcessingMatchesThePlainForm, OutputsAndStateStayIdentical) {
     test_host::reset();
-    auto fast = freshPlugin(GetParam().rate);
-    auto plain = freshPlugin(GetParam().rate);
-    ASSERT_TRUE(fast->engineReady);
+    SideBySide run(GetParam().rate, GetParam().lanes);
+    ASSERT_TRUE(run.fast->engineReady);
 
-    const int kMaxBlock = 700;
-    StereoBuffers io(kMaxBlock), plainOut(kMaxBlock);
+    StereoBuffers io(SideBySide::kMaxBlock);
     uint32_t random = 12345;
     auto next = [&random]() { return random = random * 1103515245u + 12345u, random >> 8; };
 
     for (int done = 0; done < GetParam().frames;) {
-        const int size = std::min<int>(1 + next() % kMaxBlock, GetParam().frames - done);
+        const int size = std::min<int>(1 + next() % SideBySide::kMaxBlock, GetParam().frames - done);
         const uint32_t kind = next() % 8;
         uint32_t noise = next();
         fillNoise(io.left, noise, kind == 0 ? 0.0f : kind == 1 ? 4.0f : 1.0f);
@@ -114,20 +109,56 @@ TEST_P(ProcessingMatchesThePlainForm, OutputsAndStateStayIdentical) {
             const VstInt32 index = next() % kNumParamSlots;
             const uint32_t pick = next() % 4;
             const float value = pick == 0 ? 0.0f : pick == 1 ? 1.0f : static_cast<float>(next() % 65536) / 65535.0f;
-            fast->setParameter(index, value);
-            plain->setParameter(index, value);
+            run.fast->setParameter(index, value);
+            run.written->setParameter(index, value);
         }
-        fast->processReplacing(io.inputs, io.outputs, size);
-        plain::processReplacing(*plain, io.inputs, plainOut.outputs, size);
-        ASSERT_EQ(std::memcmp(io.outLeft.data(), plainOut.outLeft.data(), size * sizeof(float)), 0) << "at " << done;
-        ASSERT_EQ(std::memcmp(io.outRight.data(), plainOut.outRight.data(), size * sizeof(float)), 0) << "at " << done;
+        run.process(io, size, ("at " + std::to_string(done)).c_str());
+        if (HasFatalFailure()) return;
         done += size;
     }
-    EXPECT_EQ(engineBits(*fast), engineBits(*plain));
+    EXPECT_EQ(engineBits(*run.fast), engineBits(*run.written));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, ProcessingMatchesThePlainForm,
-                         ::testing::Values(Run{44100.0f, 300000}, Run{1000.0f, 200000}, Run{7.0f, 50000},
-                                           Run{0.75f, 50000}));
+INSTANTIATE_TEST_SUITE_P(
+    Rates, ProcessingMatchesThePlainForm,
+    ::testing::Values(Run{44100.0f, 300000, LaneWidth::kPairs}, Run{1000.0f, 200000, LaneWidth::kPairs},
+                      Run{7.0f, 50000, LaneWidth::kPairs}, Run{0.75f, 50000, LaneWidth::kPairs},
+                      Run{44100.0f, 300000, LaneWidth::kQuads}, Run{1000.0f, 200000, LaneWidth::kQuads},
+                      Run{7.0f, 50000, LaneWidth::kQuads}, Run{0.75f, 50000, LaneWidth::kQuads}));
+
+class UnitsOutsideTheUsualRanges : public ::testing::TestWithParam<LaneWidth> {};
+
+// Units driven past what the setter writes: oscillator steps of more than
+// two cycles, and depths that throw the read position past twice the memory,
+// in some lanes of a step and not in others. Each unit must still come out as
+// the plain form.
+TEST_P(UnitsOutsideTheUsualRanges, MatchThePlainForm) {
+    test_host::reset();
+    SideBySide run(25.0f, GetParam());  // 100 samples of memory
+    ASSERT_EQ(run.fast->bufferLength, 100);
+    const double increments[] = {2.5, 0.01, 0.3, 3.75, 0.7, 1.0, 0.0, 1e-3, 2.0, 0.999, 0.5, 0.25, 7.0, 0.125};
+    const double depths[] = {0.1, 30.0, 0.0, 0.05, -0.5, 0.1, 30.0, 0.1, 0.0, -0.5, 0.1, 0.1, 0.02, 30.0};
+    for (VeloscaProbe* plugin : {run.fast.get(), run.written.get()}) {
+        plugin->setParameter(kRecycle, 0.9f);
+        plugin->setParameter(kMix, 0.6f);
+        for (int unit = 0; unit < kNumUnits; ++unit) {
+            plugin->units[unit].phaseIncrement = increments[unit];
+            plugin->units[unit].depth = depths[unit];
+            plugin->units[unit].length = 20.0 + unit;
+        }
+    }
+    StereoBuffers io(SideBySide::kMaxBlock);
+    uint32_t noise = 99;
+    for (int block = 0; block < 20; ++block) {
+        fillNoise(io.left, noise);
+        fillNoise(io.right, noise);
+        run.process(io, 257, "in a block");
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_EQ(engineBits(*run.fast), engineBits(*run.written));
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, UnitsOutsideTheUsualRanges, ::testing::Values(LaneWidth::kPairs, LaneWidth::kQuads),
+                         [](const ::testing::TestParamInfo<LaneWidth>& info) { return widthName(info.param); });
 
 }  // namespace

@@ -57,6 +57,10 @@ inline double processAllpass(DelayUnit& unit, double x, int32_t bufferLength) {
     return x * unit.gain - t * (1.0 - unit.gain * unit.gain);
 }
 
+// An input sample that is not a finite number enters the network as 0; the
+// dry path takes it as it came.
+inline double networkInput(double x) { return std::isfinite(x) ? x : 0.0; }
+
 // Block processing on a plug-in whose engine fields are in view (Plugin opens
 // up Velosca's protected members).
 template <class Plugin>
@@ -67,7 +71,7 @@ void processReplacing(Plugin& plugin, float** inputs, float** outputs, int32_t s
         const double inR = inputs[1][i];
         const double inL = inputs[0][i];
         const double dL = processDelay(u[12], plugin.lastRight, n);
-        const double xL = dL * plugin.recycle + inL;
+        const double xL = dL * plugin.recycle + networkInput(inL);
         double y = processAllpass(u[10], xL, n);
         y = processAllpass(u[8], y, n);
         y = processAllpass(u[6], y, n);
@@ -76,7 +80,7 @@ void processReplacing(Plugin& plugin, float** inputs, float** outputs, int32_t s
         y = processAllpass(u[0], y, n);
         plugin.lastLeft = y;
         const double dR = processDelay(u[13], y, n);
-        const double xR = dR * plugin.recycle + inR;
+        const double xR = dR * plugin.recycle + networkInput(inR);
         y = processAllpass(u[11], xR, n);
         y = processAllpass(u[9], y, n);
         y = processAllpass(u[7], y, n);
