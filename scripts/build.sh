@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds the native test bed (build/linux) and the
-# Windows plug-in (build/win32).
+# Windows plug-in (build/win32) side by side.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
+# shellcheck source=parallel.sh
+. "$top/scripts/parallel.sh"
 
 bash "$top/scripts/install-deps.sh"
-cmake -S "$top" -B "$top/build/linux" -DCMAKE_BUILD_TYPE=Release
-cmake --build "$top/build/linux" -j"$jobs"
-cmake -S "$top" -B "$top/build/win32" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-i686.cmake" -DCMAKE_BUILD_TYPE=Release
-cmake --build "$top/build/win32" -j"$jobs"
+# The first configure fetches the SVG libraries that both builds share.
+cmake -S "$top" -B "$top/build/linux" -DCMAKE_BUILD_TYPE=Release >/dev/null
+jobs_start "native build" cmake --build "$top/build/linux" -j"$jobs"
+jobs_start "Windows build" bash -c "cmake -S '$top' -B '$top/build/win32' -DCMAKE_TOOLCHAIN_FILE='$top/cmake/mingw-i686.cmake' \
+    -DCMAKE_BUILD_TYPE=Release >/dev/null && cmake --build '$top/build/win32' -j$jobs"
+jobs_wait

@@ -6,6 +6,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 
 bash scripts/build.sh
+# The Wine session that the Windows runs share ends with this script.
+trap 'bash "$top/scripts/wine-run.sh" --stop' EXIT
 
 # Runs a Windows program under Wine; says why not where that can't be done here.
 windows() {

@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
 # Builds the unit tests with a sanitizer and runs them; any report fails the run.
-# Usage: scripts/sanitize.sh thread|address   (address includes undefined behaviour)
+# Usage: scripts/sanitize.sh thread|address [build|run]   (address includes
+# undefined behaviour; without a second word, both steps)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-kind=${1:?usage: sanitize.sh thread|address}
+kind=${1:?usage: sanitize.sh thread|address [build|run]}
+step=${2:-all}
 case "$kind" in
     thread) flags="-fsanitize=thread" ;;
     address) flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" ;;
     *) echo "sanitize.sh: unknown sanitizer '$kind'" >&2; exit 2 ;;
 esac
 build="$root/build/sanitize-$kind"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELOSCA_BENCH=OFF \
-      -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-      -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target velosca-tests >/dev/null
-TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" ASAN_OPTIONS="detect_leaks=1 ${ASAN_OPTIONS:-}" \
-    "$build/velosca-tests" --gtest_brief=1
+if [ "$step" != run ]; then
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELOSCA_BENCH=OFF \
+          -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+          -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" >/dev/null
+    cmake --build "$build" -j"$(nproc)" --target velosca-tests >/dev/null
+fi
+if [ "$step" != build ]; then
+    TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" ASAN_OPTIONS="detect_leaks=1 ${ASAN_OPTIONS:-}" \
+        "$build/velosca-tests" --gtest_brief=1
+fi

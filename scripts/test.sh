@@ -1,15 +1,24 @@
 #!/usr/bin/env bash
 # Builds both targets and runs every test: the unit tests under ThreadSanitizer
-# and under AddressSanitizer with UndefinedBehaviorSanitizer, then the unit and
-# host-level tests (the Windows build under Wine where this machine can run it).
+# and under AddressSanitizer with UndefinedBehaviorSanitizer, and the unit and
+# host-level tests (the Windows build under Wine), side by side.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=parallel.sh
+. "$top/scripts/parallel.sh"
 
+start=$SECONDS
 bash "$top/scripts/build.sh"
-echo "== unit tests under ThreadSanitizer"
-bash "$top/scripts/sanitize.sh" thread
-echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-bash "$top/scripts/sanitize.sh" address
-echo "== unit and host-level tests"
-cd "$top/build/linux"
-ctest --output-on-failure -j"$(nproc)"
+# The Wine session that the Windows runs share ends with this script.
+trap 'bash "$top/scripts/wine-run.sh" --stop; rm -rf "$job_dir"' EXIT
+echo "== built in $((SECONDS - start)) s"
+
+jobs_start "ThreadSanitizer build" bash "$top/scripts/sanitize.sh" thread build
+jobs_start "AddressSanitizer build" bash "$top/scripts/sanitize.sh" address build
+jobs_wait
+echo "== sanitizer builds done at $((SECONDS - start)) s"
+
+jobs_start "unit tests under ThreadSanitizer" bash "$top/scripts/sanitize.sh" thread run
+jobs_start "unit tests under AddressSanitizer and UndefinedBehaviorSanitizer" bash "$top/scripts/sanitize.sh" address run
+jobs_start "unit and host-level tests" bash -c "cd '$top/build/linux' && ctest --output-on-failure -j$(nproc)"
+jobs_wait

@@ -1,23 +1,32 @@
 #!/usr/bin/env bash
 # Runs a program of the Windows build under 32-bit Wine, with the program's exit
-# status and CR-free output. Where this machine's kernel runs 32-bit x86
-# programs, Wine runs here in the project's own prefix; where it refuses them,
-# in a small 32-bit Debian under qemu's software emulation (scripts/wine-vm,
-# built on first use, which takes some ten minutes), where paths inside the
-# project mean what they mean here.
-# Exits 77 when neither can be done; the reason goes to stderr and is
-# remembered for the rest of the build.
-# Usage: wine-run.sh PROGRAM.exe [ARG ...]
+# status and CR-free output.
+#
+# Two routes, chosen once per build folder:
+#   direct     the kernel runs 32-bit x86 programs: Wine's own 32-bit loader in a
+#              32-bit prefix.
+#   qemu-user  the kernel refuses them: Debian's 64-bit Wine runs its wineserver
+#              and helpers natively and starts each 32-bit Windows process in its
+#              32-bit loader under qemu-user (scripts/fetch-qemu-user.sh).
+# Wine 8 starts a 32-bit process through "wine-preloader" beside the loader it
+# runs from. For the qemu-user route the 64-bit loader runs from a folder of our
+# own (build/wine/loader) whose wine-preloader hands the 32-bit loader to
+# qemu-i386; nothing outside the build folder changes.
+#
+# Every run shares one wineserver (kept for a while after the last program) and,
+# unless DISPLAY is set, one Xvfb display that ends with it.
+#   wine-run.sh PROGRAM.exe [ARG ...]
+#   wine-run.sh --stop      ends the wineserver and the display now
+# Exits 77 when Wine can't run here; the reason goes to stderr and is remembered
+# for the rest of the build.
 set -uo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
 state="$top/build/wine"
 mkdir -p "$state"
-export WINEPREFIX="$state/prefix" WINEARCH=win32 WINEDEBUG=-all
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-# "direct", "vm", or why neither works.
+export WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 verdict="$state/route"
-hello="$top/build/win32/velosca-host.exe"
+idle_seconds=300
 
 unavailable() {
     echo "$1" >"$verdict"
@@ -25,63 +34,126 @@ unavailable() {
     exit 77
 }
 
-# A display for user32, when none is given.
-display=()
-if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-    display=(xvfb-run -a)
-fi
-
-probe_direct() {
-    command -v wine >/dev/null || unavailable "wine is not installed"
-    timeout 600 "${display[@]}" wineboot -i >"$state/wineboot.log" 2>&1 ||
-        unavailable "wineboot did not set up a prefix within 10 minutes (see $state/wineboot.log)"
-    # A Windows program of our own must start and end promptly.
-    timeout 180 "${display[@]}" wine "$hello" >/dev/null 2>&1
-    [ $? -eq 1 ] || unavailable "Wine did not run a Windows program within 3 minutes"
-    echo direct >"$verdict"
+# The loader, wineserver and prefix of a route.
+use_route() {
+    case "$1" in
+        direct)
+            wine=/usr/lib/wine/wine
+            wineserver=/usr/lib/wine/wineserver64
+            [ -x "$wineserver" ] || wineserver=/usr/lib/wine/wineserver32
+            export WINEPREFIX="$state/prefix32" WINEARCH=win32
+            ;;
+        qemu-user)
+            wine="$state/loader/lib/wine/wine64"
+            wineserver=/usr/lib/wine/wineserver64
+            export WINEPREFIX="$state/prefix64" WINEARCH=win64
+            ;;
+    esac
+    export WINESERVER="$wineserver"
 }
 
-probe_vm() {
-    local why="this machine cannot run 32-bit x86 programs (its kernel refuses them, or wine32:i386 is missing)"
-    command -v qemu-system-i386 >/dev/null ||
-        unavailable "$why, and qemu-system-i386 is not installed to run them in a VM"
-    bash "$top/scripts/wine-vm/build-image.sh" ||
-        unavailable "$why, and the Wine VM could not be built (see $top/build/wine-vm/build.log)"
-    bash "$top/scripts/wine-vm/run.sh" "$hello" >/dev/null 2>"$state/wine-vm-probe.log"
-    [ $? -eq 1 ] || unavailable "the Wine VM did not run a Windows program (see $state/wine-vm-probe.log)"
-    echo vm >"$verdict"
+# The 64-bit loader finds Wine's libraries and data relative to its own path, so
+# the copy sits in the same layout, linked to the real folders.
+make_loader() {
+    local emulator=$1 dir="$state/loader"
+    rm -rf "$dir"
+    mkdir -p "$dir/lib/wine" "$dir/share"
+    cp /usr/lib/wine/wine64 "$dir/lib/wine/wine64"
+    ln -s /usr/lib/wine/wineserver64 "$dir/lib/wine/wineserver"
+    ln -s /usr/lib/x86_64-linux-gnu "$dir/lib/x86_64-linux-gnu"
+    ln -s /usr/share/wine "$dir/share/wine"
+    cat >"$dir/lib/wine/wine-preloader" <<EOF
+#!/bin/sh
+# Called as: wine-preloader LOADER ARG...; the 32-bit loader runs under qemu-user.
+shift
+exec "$emulator" /usr/lib/wine/wine "\$@"
+EOF
+    chmod +x "$dir/lib/wine/wine-preloader"
+}
+
+choose_route() {
+    [ -x /usr/lib/wine/wine ] || unavailable "wine32:i386 is not installed (scripts/install-deps.sh installs it)"
+    if timeout 60 /usr/lib/wine/wine --version >/dev/null 2>&1; then
+        use_route direct
+        echo direct
+        return
+    fi
+    [ -x /usr/lib/wine/wine64 ] ||
+        unavailable "this kernel refuses 32-bit programs and wine64 is not installed for the qemu-user route"
+    local emulator
+    emulator=$(bash "$top/scripts/fetch-qemu-user.sh" "$top/build/deps") ||
+        unavailable "this kernel refuses 32-bit programs and qemu-user could not be fetched"
+    make_loader "$emulator"
+    use_route qemu-user
+    echo qemu-user
+}
+
+# A display of our own unless the caller has one; it ends with its last client.
+start_display() {
+    [ -n "${DISPLAY:-}" ] && return
+    local n
+    if [ -f "$state/display" ] && kill -0 "$(cat "$state/xvfb.pid" 2>/dev/null)" 2>/dev/null; then
+        export DISPLAY=":$(cat "$state/display")"
+        return
+    fi
+    command -v Xvfb >/dev/null || unavailable "Xvfb is not installed"
+    for n in $(seq 90 190); do
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
+    done
+    setsid Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -terminate </dev/null >/dev/null 2>&1 &
+    echo $! >"$state/xvfb.pid"
+    echo "$n" >"$state/display"
+    for _ in $(seq 100); do
+        [ -e "/tmp/.X11-unix/X$n" ] && break
+        sleep 0.05
+    done
+    export DISPLAY=":$n"
+}
+
+# A wineserver that outlives each program, started with its output elsewhere:
+# the helper processes it keeps would otherwise hold the caller's pipes open.
+start_server() {
+    if kill -0 "$(cat "$state/wineserver.pid" 2>/dev/null)" 2>/dev/null; then
+        return
+    fi
+    mkdir -p "$WINEPREFIX"
+    setsid "$wineserver" -f -p"$idle_seconds" </dev/null >/dev/null 2>&1 &
+    echo $! >"$state/wineserver.pid"
+    # Starts the session's services (and, the first time, makes the prefix).
+    timeout 600 "$wine" wineboot -i </dev/null >"$state/wineboot.log" 2>&1 ||
+        unavailable "wineboot did not start a Wine session (see $state/wineboot.log)"
+}
+
+stop() {
+    local pid
+    for f in wineserver xvfb; do
+        pid=$(cat "$state/$f.pid" 2>/dev/null) && kill "$pid" 2>/dev/null
+        rm -f "$state/$f.pid"
+    done
+    rm -f "$state/display"
 }
 
 exec 9>"$state/.lock"
 flock 9
-if [ ! -f "$verdict" ]; then
-    # Not a verdict on this machine: the probe runs again once the build is there.
-    if [ ! -f "$hello" ]; then
-        echo "wine-run: the Windows build is missing ($hello)" >&2
-        exit 77
-    fi
-    # The kernel itself must run 32-bit x86 processes for Wine to run here.
-    if [ -x /usr/lib/wine/wine ] && timeout 60 /usr/lib/wine/wine --version >/dev/null 2>&1; then
-        probe_direct
-    else
-        probe_vm
-    fi
+if [ "${1:-}" = --stop ]; then
+    stop
+    exit 0
 fi
-route=$(cat "$verdict")
-if [ "$route" = vm ]; then
-    # Brings the VM up to date with its scripts; does nothing when it is.
-    bash "$top/scripts/wine-vm/build-image.sh" || {
-        echo "wine-run: the Wine VM could not be brought up to date (see $top/build/wine-vm/build.log)" >&2
-        exit 77
-    }
-elif [ "$route" != direct ]; then
-    echo "wine-run: $route" >&2
-    exit 77
+if [ -f "$verdict" ]; then
+    route=$(cat "$verdict")
+    case "$route" in
+        direct | qemu-user) use_route "$route" ;;
+        *) echo "wine-run: $route" >&2; exit 77 ;;
+    esac
+else
+    route=$(choose_route) || exit 77
+    use_route "$route"
 fi
+start_display
+start_server
+echo "$route" >"$verdict"
 flock -u 9
 
 [ $# -ge 1 ] || exit 0
-if [ "$route" = vm ]; then
-    exec bash "$top/scripts/wine-vm/run.sh" "$@"
-fi
-timeout 900 "${display[@]}" wine "$@" | tr -d '\r'
+timeout 900 "$wine" "$@" </dev/null | tr -d '\r'
+exit "${PIPESTATUS[0]}"
