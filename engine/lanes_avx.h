@@ -9,8 +9,14 @@
 
 #include <immintrin.h>
 
+#include "lanes_sse2.h"
+
+struct AvxTarget;
+
 struct Quads {
     static constexpr int kWidth = 4;
+    // The two units that four at a time leave over, in the lower half.
+    using Rest = Pairs<AvxTarget>;
 
     struct Doubles {
         __m256d v;
@@ -26,12 +32,16 @@ struct Quads {
     static bool allOf(Mask m) { return _mm256_movemask_pd(m.v) == 15; }
     static Doubles magnitude(Doubles x) { return {_mm256_andnot_pd(_mm256_set1_pd(-0.0), x.v)}; }
 
-    // Whole numbers of a lane from 0 up to 2^31, as 32-bit slot numbers.
-    static void storeSlots(int32_t* at, Doubles wholeNumbers) {
-        _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm256_cvttpd_epi32(wholeNumbers.v));
+    // Truncation toward zero of values from 0 up to 2^31, as 64-bit floats
+    // and as 32-bit slot numbers.
+    static Doubles truncate(Doubles x, int32_t* slots) {
+        const __m128i whole = _mm256_cvttpd_epi32(x.v);
+        _mm_store_si128(reinterpret_cast<__m128i*>(slots), whole);
+        return {_mm256_cvtepi32_pd(whole)};
     }
-    // Truncation toward zero, as a conversion to a 32-bit integer and back.
-    static Doubles truncate(Doubles x) { return {_mm256_cvtepi32_pd(_mm256_cvttpd_epi32(x.v))}; }
+    static void storeSlots(int32_t* slots, Doubles wholeNumbers) {
+        _mm_store_si128(reinterpret_cast<__m128i*>(slots), _mm256_cvttpd_epi32(wholeNumbers.v));
+    }
 
     // memories[lane][slots[lane]] for each lane.
     static Doubles gather(double* const* memories, const int32_t* slots) {
@@ -57,7 +67,6 @@ inline Quads::Doubles operator*(Quads::Doubles a, Quads::Doubles b) { return {_m
 // Ordered comparisons: false where a lane is not a number, as in the scalar code.
 inline Quads::Mask operator>=(Quads::Doubles a, Quads::Doubles b) { return {_mm256_cmp_pd(a.v, b.v, _CMP_GE_OQ)}; }
 inline Quads::Mask operator<(Quads::Doubles a, Quads::Doubles b) { return {_mm256_cmp_pd(a.v, b.v, _CMP_LT_OQ)}; }
-inline Quads::Mask operator<=(Quads::Doubles a, Quads::Doubles b) { return {_mm256_cmp_pd(a.v, b.v, _CMP_LE_OQ)}; }
 inline Quads::Mask operator&(Quads::Mask a, Quads::Mask b) { return {_mm256_and_pd(a.v, b.v)}; }
 // The lane where the mask holds, +0 where it doesn't.
 inline Quads::Doubles operator&(Quads::Mask m, Quads::Doubles x) { return {_mm256_and_pd(m.v, x.v)}; }

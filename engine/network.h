@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include <emmintrin.h>
+
 #include "delay_unit.h"
 
 // Two units a step run on every machine with SSE2; four need AVX.
@@ -30,5 +32,10 @@ void runNetworkQuads(NetworkBlock& block, float** inputs, float** outputs, int32
 
 // What the network takes in from an input sample: the sample itself, or 0
 // for one that is not a finite number, which would circulate in the loop
-// for ever. (x - x is 0 exactly for every finite x.)
-inline double networkInput(double x) { return x - x == 0.0 ? x : 0.0; }
+// for ever. x - x is 0 exactly for every finite x; the select is a mask,
+// with no branch.
+inline double networkInput(double x) {
+    const __m128d sample = _mm_set1_pd(x);
+    const __m128d finite = _mm_cmpeq_sd(_mm_sub_sd(sample, sample), _mm_setzero_pd());
+    return _mm_cvtsd_f64(_mm_and_pd(sample, finite));
+}
