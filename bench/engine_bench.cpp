@@ -41,6 +41,7 @@ struct Reverb : Velosca {
     double wetLevel() const { return std::max(std::fabs(lastLeft), std::fabs(lastRight)); }
 
     using Velosca::bufferLength;
+    using Velosca::laneWidth;
     using Velosca::lastLeft;
     using Velosca::lastRight;
     using Velosca::mix;
@@ -76,6 +77,9 @@ void countFrames(benchmark::State& state, double frames) {
     state.counters["x_realtime"] = benchmark::Counter(frames / kRate, benchmark::Counter::kIsRate);
 }
 
+const char* lanesName(LaneWidth width) { return width == LaneWidth::kQuads ? "4 lanes (AVX)" : "2 lanes (SSE2)"; }
+
+// The engine as the host gets it: with the widest lanes this machine runs.
 void BM_ProcessDefaults(benchmark::State& state) {
     std::unique_ptr<Reverb> reverb(new Reverb);
     StereoNoise block;
@@ -85,8 +89,24 @@ void BM_ProcessDefaults(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     countFrames(state, static_cast<double>(state.iterations()) * kBlock);
+    state.SetLabel(lanesName(reverb->laneWidth));
 }
 BENCHMARK(BM_ProcessDefaults)->Unit(benchmark::kMicrosecond);
+
+// The same with two lanes, as on a machine without AVX.
+void BM_ProcessDefaultsSse2(benchmark::State& state) {
+    std::unique_ptr<Reverb> reverb(new Reverb);
+    reverb->laneWidth = LaneWidth::kPairs;
+    StereoNoise block;
+    for (auto _ : state) {
+        reverb->processReplacing(block.inputs, block.outputs, kBlock);
+        benchmark::DoNotOptimize(block.outLeft.data());
+        benchmark::ClobberMemory();
+    }
+    countFrames(state, static_cast<double>(state.iterations()) * kBlock);
+    state.SetLabel(lanesName(reverb->laneWidth));
+}
+BENCHMARK(BM_ProcessDefaultsSse2)->Unit(benchmark::kMicrosecond);
 
 // The plain form on the same input: the yardstick for the engine's shortcuts.
 void BM_PlainDefaults(benchmark::State& state) {
@@ -126,6 +146,7 @@ void BM_EngineOverPlain(benchmark::State& state) {
     state.counters["engine_x_realtime"] = frames / kRate / engineSeconds;
     state.counters["plain_x_realtime"] = frames / kRate / plainSeconds;
     state.counters["engine_over_plain"] = plainSeconds / engineSeconds;
+    state.SetLabel(lanesName(engine->laneWidth));
 }
 BENCHMARK(BM_EngineOverPlain)->Unit(benchmark::kMicrosecond);
 
