@@ -71,16 +71,16 @@ inline double advanceAndReadUnit(double& phase, int32_t& writeIndex, double phas
 // Fields that the parameter setter writes while processing may run on
 // another thread are Relaxed: each is stored and loaded whole.
 struct DelayUnit {
-    std::unique_ptr<double[]> buffer;  // bufferLength samples, absent until the first set-up
-    int32_t writeIndex = 0;            // slot of the most recent sample
-    Relaxed<double> gain{0.0};        // allpass coefficient
-    Relaxed<int32_t> seed{0};         // generator counter
-    Relaxed<double> lastRandom{0.0};  // previous raw draw, fed into the next
-    Relaxed<double> length{1.0};      // nominal delay, samples
-    double phase = 0.0;                // oscillator phase, cycles
-    Relaxed<double> phaseIncrement{0.0};  // cycles per sample
-    Relaxed<double> depth{0.0};       // modulation depth, fraction of length
-    double startPhase = 0.0;           // phase that reset gives the oscillator
+    std::unique_ptr<double[]> buffer;      // bufferLength samples, absent until the first set-up
+    int32_t writeIndex = 0;                // slot of the most recent sample
+    Relaxed<double> gain{0.0};             // allpass coefficient
+    Relaxed<int32_t> seed{0};              // generator counter
+    Relaxed<double> lastRandom{0.0};       // previous raw draw, fed into the next
+    Relaxed<double> length{1.0};           // nominal delay, samples
+    double phase = 0.0;                    // oscillator phase, cycles
+    Relaxed<double> phaseIncrement{0.0};   // cycles per sample
+    Relaxed<double> depth{0.0};            // modulation depth, fraction of length
+    double startPhase = 0.0;               // phase that reset gives the oscillator
 
     // A draw from 0 to 1; advances seed and lastRandom.
     double nextRandom();
@@ -108,8 +108,8 @@ struct DelayUnit {
     }
 };
 
-// Processing runs once per unit and frame; defined here so that the network's
-// loop can inline it.
+// A unit on its own; the network runs its units in lanes (network_lanes.h)
+// by the same arithmetic.
 
 inline double DelayUnit::advanceAndRead(int32_t bufferLength) {
     return advanceAndReadUnit(phase, writeIndex, phaseIncrement, length, depth, buffer.get(), bufferLength);
