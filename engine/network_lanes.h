@@ -43,12 +43,6 @@ struct alignas(32) UnitReads {
     double passed[kLaneSlots];  // delayed * pass: what it passes on
 };
 
-// How many frames ahead of the chains the reads are taken on the road that
-// allows it: a frame's reads then reach no slot newer than the one written
-// kFramesAhead + 1 frames before, which a delay of kFramesAhead + 2 samples
-// ensures.
-constexpr int kFramesAhead = 1;
-
 // How far ahead of the write slot the memory is fetched: that slot was last
 // touched four seconds ago.
 constexpr int32_t kPrefetchSlots = 64;
@@ -80,7 +74,7 @@ void giveBackUnits(const UnitLanes& lanes, DelayUnit* units) {
 enum class Road {
     kAnyState,  // each unit by advanceAndReadUnit
     kTogether,  // in lanes, all units at one write slot, with no checks frame by frame
-    kAhead,     // the same, each frame's reads taken kFramesAhead frames before its chains
+    kAhead,     // the same, each frame's reads taken before the chains of the frame before
 };
 
 // The road a block takes. The lanes need every frame of the block to stay
@@ -90,7 +84,8 @@ enum class Road {
 // read position from 0 up to twice the memory, for any oscillator value from
 // 0 to 1 and any write slot. Each step of the delay and the position is
 // monotonic in the oscillator value and in the slot, so the corners bound
-// them. With every delay long enough, reads may go ahead of the chains.
+// them. A delay of at least 3 samples reads no slot newer than the one
+// written two frames before, so the next frame's reads may go first.
 template <class Lanes>
 Road roadFor(const UnitLanes& lanes, int32_t bufferLength) {
     const double n = bufferLength;
@@ -108,7 +103,7 @@ Road roadFor(const UnitLanes& lanes, int32_t bufferLength) {
         const double longest = atZero > atOne ? atZero : atOne;
         const double shortest = atZero > atOne ? atOne : atZero;
         if (!((n - longest) + 0.0 >= 0.0 && (n - shortest) + (n - 1.0) < n + n)) return Road::kAnyState;
-        ahead = ahead && shortest >= kFramesAhead + 2.0;
+        ahead = ahead && shortest >= 3.0;
     }
     return ahead ? Road::kAhead : Road::kTogether;
 }
@@ -234,7 +229,7 @@ void runFrames(NetworkBlock& block, UnitLanes& lanes, const Frames& frames) {
         frames.outRight[i] = static_cast<float>(y * mix + inR * dry);
     };
 
-    UnitReads reads[kFramesAhead + 1];
+    UnitReads reads[2];
     int32_t writeIndex = lanes.writeIndex[0];
     if (kRoad == Road::kAnyState) {
         for (int32_t i = 0; i < frames.count; ++i) {
@@ -248,26 +243,20 @@ void runFrames(NetworkBlock& block, UnitLanes& lanes, const Frames& frames) {
             runChains(i, reads[0], writeIndex);
         }
     } else {
-        // A ring of the reads of this frame and of the kFramesAhead after it.
-        int32_t slots[kFramesAhead + 1];
-        int latest = 0;
-        for (int32_t i = 0; i < kFramesAhead && i < frames.count; ++i) {
-            writeIndex = nextSlot(writeIndex, n);
-            latest = i;
-            slots[latest] = writeIndex;
-            advanceAndReadTogether<Lanes>(lanes, reads[latest], writeIndex, n);
+        UnitReads* now = &reads[0];
+        UnitReads* next = &reads[1];
+        writeIndex = nextSlot(writeIndex, n);
+        advanceAndReadTogether<Lanes>(lanes, *now, writeIndex, n);
+        for (int32_t i = 0; i + 1 < frames.count; ++i) {
+            const int32_t nextIndex = nextSlot(writeIndex, n);
+            advanceAndReadTogether<Lanes>(lanes, *next, nextIndex, n);
+            runChains(i, *now, writeIndex);
+            writeIndex = nextIndex;
+            UnitReads* done = now;
+            now = next;
+            next = done;
         }
-        int now = 0;
-        for (int32_t i = 0; i < frames.count; ++i) {
-            if (i + kFramesAhead < frames.count) {
-                writeIndex = nextSlot(writeIndex, n);
-                latest = latest == kFramesAhead ? 0 : latest + 1;
-                slots[latest] = writeIndex;
-                advanceAndReadTogether<Lanes>(lanes, reads[latest], writeIndex, n);
-            }
-            runChains(i, reads[now], slots[now]);
-            now = now == kFramesAhead ? 0 : now + 1;
-        }
+        runChains(frames.count - 1, *now, writeIndex);
     }
 
     if (kRoad != Road::kAnyState) {
