@@ -143,9 +143,12 @@ template <class L>
         upper = L::gather(lanes.memory + first, upperSlots);
     }
     const Doubles read = fraction * upper + (one - fraction) * lower;
-    L::store(reads.delayed + first, read);
-    L::store(reads.fed + first, L::load(lanes.gain + first) * read);
-    L::store(reads.passed + first, read * L::load(lanes.pass + first));
+    // The chains take the cross-fed delays' reads as they are, the diffusers' as products.
+    if (first + L::kWidth > kNumDiffusers) L::store(reads.delayed + first, read);
+    if (first < kNumDiffusers) {
+        L::store(reads.fed + first, L::load(lanes.gain + first) * read);
+        L::store(reads.passed + first, read * L::load(lanes.pass + first));
+    }
 }
 
 // The same for every unit: Lanes::kWidth at a time, and those left over by
