@@ -6,6 +6,7 @@
 #include "knob.h"
 #include "skin.h"
 #include "velosca.h"
+#include "window_class.h"
 
 Editor::Editor(Velosca* plugin) : Editor(plugin, skinSvg) {}
 
@@ -35,6 +36,9 @@ Editor::Editor(Velosca* plugin, const char* skinText) : AEffEditor(plugin) {
 }
 
 Editor::~Editor() {
+    // The host may delete us before it destroys its window: the window then
+    // carries no editor, and no later message reaches this one.
+    detachEditor(this);
     DeleteObject(bitmapHandle);
     // skinBitmap, then skinDocument, go with the members.
 }

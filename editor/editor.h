@@ -16,6 +16,16 @@ class Velosca;
 constexpr int kMaxControls = 128;
 constexpr double kSkinDpi = 96.0;
 
+// The editor window.
+extern const wchar_t kWindowClassName[];  // "VeloscaClass"
+constexpr UINT_PTR kRedrawTimerId = 1;
+constexpr UINT kRedrawIntervalMs = 34;
+constexpr int kMinEditorSize = 100;  // pixels, width and height
+
+// Mouse control.
+constexpr double kResizeCornerFraction = 0.95;
+constexpr double kMouseValueScale = 360.0;
+
 enum ControlType : int32_t {
     kControlNone = 0,
     kControlKnob = 1,    // marker suffix "_knob"
@@ -32,6 +42,15 @@ public:
     ~Editor() override;
 
     bool getRect(ERect** rect) override;
+    // Shows the editor in a child window of the host's window (ptr). The window
+    // is the editor's own business: the base class never hears of it.
+    bool open(void* ptr) override;
+    // Only lets go of the window class; the window ends with the host's window.
+    void close() override;
+    // Asks the host to give the editor's window this size.
+    bool resizeHost(int width, int height);
+
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     // A new rendering of the skin document at width × height pixels (0 × 0: its
     // own size). The document is held only while it is written out as text.
@@ -77,6 +96,26 @@ public:
     KnobMailbox knobMailbox;
 
 private:
+    // Window steps (window_proc.cpp).
+    static Editor* editorOf(HWND window);
+    static void startRedrawTimer(HWND window);
+    static void stopRedrawTimer(HWND window);
+    void resizeTo(HWND window, int width);
+    void paint(HWND window);
+    void tick(HWND window);
+    // Replaces skinBitmap and bitmapHandle with a rendering at width × height;
+    // false, with both unchanged, when the rendering can't be made.
+    bool renderAtSize(int width, int height);
+    void copyBitmapTo(HDC dc);
+
+    // Mouse steps (mouse_control.cpp).
+    // The first control whose area holds the client point strictly inside, or -1.
+    int hitTest(int x, int y) const;
+    void pressButton(HWND window, int x, int y);
+    void movePointer(HWND window);
+    void releaseButton();
+    void turnWheel(HWND window, WPARAM wParam, LPARAM lParam);
+
     // Reads the areas p1, p2, … and their kind markers into the control table
     // and removes them from the document.
     void scanControls();

@@ -40,3 +40,7 @@ fi
 
 echo "== the editor's skin at its defaults: out/editor.png"
 build/linux/velosca-skin out/editor.png
+echo "== the editor opened by a host under Wine: out/editor-open.png; resized by its corner: out/editor-resized.png"
+rm -f out/editor-open.png out/editor-resized.png
+windows build/win32/velosca-host.exe snapshot build/win32/velosca.dll out/editor-open.png
+windows build/win32/velosca-host.exe snapshot build/win32/velosca.dll out/editor-resized.png --size 250

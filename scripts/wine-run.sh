@@ -14,7 +14,7 @@
 # qemu-i386; nothing outside the build folder changes.
 #
 # Every run shares one wineserver (kept for a while after the last program) and,
-# unless DISPLAY is set, one Xvfb display that ends with it.
+# unless DISPLAY is set, one Xvfb display that a watcher ends with the server.
 #   wine-run.sh PROGRAM.exe [ARG ...]
 #   wine-run.sh --stop      ends the wineserver and the display now
 # Exits 77 when Wine can't run here; the reason goes to stderr and is remembered
@@ -88,7 +88,8 @@ choose_route() {
     echo qemu-user
 }
 
-# A display of our own unless the caller has one; it ends with its last client.
+# A display of our own unless the caller has one. It stays up between programs
+# (a window made while it shut down would fail) and ends with the wineserver.
 start_display() {
     [ -n "${DISPLAY:-}" ] && return
     local n
@@ -100,7 +101,7 @@ start_display() {
     for n in $(seq 90 190); do
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
     done
-    setsid Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -terminate </dev/null >/dev/null 2>&1 &
+    setsid Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1 9>&- &
     echo $! >"$state/xvfb.pid"
     echo "$n" >"$state/display"
     for _ in $(seq 100); do
@@ -117,16 +118,35 @@ start_server() {
         return
     fi
     mkdir -p "$WINEPREFIX"
-    setsid "$wineserver" -f -p"$idle_seconds" </dev/null >/dev/null 2>&1 &
+    setsid "$wineserver" -f -p"$idle_seconds" </dev/null >/dev/null 2>&1 9>&- &
     echo $! >"$state/wineserver.pid"
-    # Starts the session's services (and, the first time, makes the prefix).
-    timeout 600 "$wine" wineboot -i </dev/null >"$state/wineboot.log" 2>&1 ||
+    [ -f "$state/xvfb.pid" ] && ! kill -0 "$(cat "$state/watcher.pid" 2>/dev/null)" 2>/dev/null && start_watcher
+    # Starts the session's services, which stay with the server (and, the first time, makes the prefix).
+    timeout 600 "$wine" wineboot -i </dev/null >"$state/wineboot.log" 2>&1 9>&- ||
         unavailable "wineboot did not start a Wine session (see $state/wineboot.log)"
+}
+
+# Ends our display once no wineserver of ours runs; checked under the lock, so a
+# server started meanwhile keeps it.
+start_watcher() {
+    setsid bash -c '
+        state=$1
+        while :; do
+            sleep 5
+            kill -0 "$(cat "$state/wineserver.pid" 2>/dev/null)" 2>/dev/null && continue
+            exec 9>"$state/.lock"
+            flock 9
+            kill -0 "$(cat "$state/wineserver.pid" 2>/dev/null)" 2>/dev/null && { flock -u 9; continue; }
+            kill "$(cat "$state/xvfb.pid" 2>/dev/null)" 2>/dev/null
+            rm -f "$state/xvfb.pid" "$state/display" "$state/watcher.pid"
+            exit 0
+        done' watcher "$state" </dev/null >/dev/null 2>&1 9>&- &
+    echo $! >"$state/watcher.pid"
 }
 
 stop() {
     local pid
-    for f in wineserver xvfb; do
+    for f in watcher wineserver xvfb; do
         pid=$(cat "$state/$f.pid" 2>/dev/null) && kill "$pid" 2>/dev/null
         rm -f "$state/$f.pid"
     done
@@ -155,5 +175,6 @@ echo "$route" >"$verdict"
 flock -u 9
 
 [ $# -ge 1 ] || exit 0
+exec 9>&-
 timeout 900 "$wine" "$@" </dev/null | tr -d '\r'
 exit "${PIPESTATUS[0]}"

@@ -1,5 +1,6 @@
 // The library's entry point, exported as VSTPluginMain (and as main on Windows).
 #include "audioeffect.h"
+#include "window_class.h"
 
 #if defined(_WIN32)
 #define VST_EXPORT  // exported through velosca.def, also as "main"
@@ -18,3 +19,12 @@ extern "C" VST_EXPORT AEffect* VSTCALLBACK VSTPluginMain(audioMasterCallback aud
         return nullptr;
     }
 }
+
+#if defined(_WIN32)
+// Unloading takes the window procedure's code away: no window or class
+// registration may keep pointing at it. At process exit nothing runs anymore.
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
+    if (reason == DLL_PROCESS_DETACH && !reserved) releaseWindowClass();
+    return TRUE;
+}
+#endif

@@ -6,6 +6,7 @@
 
 int runInfo(const std::vector<std::string>& args);
 int runRender(const std::vector<std::string>& args);
+int runSnapshot(const std::vector<std::string>& args);
 
 // One line on stderr; the exit status to return.
 int failure(const std::string& message);

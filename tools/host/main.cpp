@@ -14,10 +14,11 @@ int failure(const std::string& message) {
 int usageError(const std::string& usage) { return failure("usage: velosca-host " + usage); }
 
 int main(int argc, char** argv) {
-    if (argc < 2) return usageError("COMMAND ... (commands: info, render)");
+    if (argc < 2) return usageError("COMMAND ... (commands: info, render, snapshot)");
     const std::string command = argv[1];
     const std::vector<std::string> args(argv + 2, argv + argc);
     if (command == "info") return runInfo(args);
     if (command == "render") return runRender(args);
+    if (command == "snapshot") return runSnapshot(args);
     return failure("unknown command '" + command + "'");
 }

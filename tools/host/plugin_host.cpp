@@ -1,6 +1,7 @@
 #include "plugin_host.h"
 
 #include <cstring>
+#include <utility>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -11,6 +12,7 @@
 namespace {
 
 std::vector<HostCall> recordedCalls;
+std::function<bool(int, int)> sizeWindowHandler;
 
 VstIntPtr VSTCALLBACK hostCallback(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr value, void*,
                                    float opt) {
@@ -18,6 +20,8 @@ VstIntPtr VSTCALLBACK hostCallback(AEffect*, VstInt32 opcode, VstInt32 index, Vs
     switch (opcode) {
         case audioMasterVersion: return kVstVersion;
         case audioMasterCurrentId: return 0;
+        case audioMasterSizeWindow:
+            return sizeWindowHandler && sizeWindowHandler(index, static_cast<int>(value)) ? 1 : 0;
         default: return 0;
     }
 }
@@ -104,3 +108,7 @@ std::string PluginHost::text(VstInt32 opcode, VstInt32 index) {
 }
 
 const std::vector<HostCall>& PluginHost::calls() { return recordedCalls; }
+
+void PluginHost::clearCalls() { recordedCalls.clear(); }
+
+void PluginHost::onSizeWindow(std::function<bool(int, int)> handler) { sizeWindowHandler = std::move(handler); }

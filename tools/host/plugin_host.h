@@ -1,6 +1,7 @@
 // Loads a plug-in library the way a host does and keeps one effect open.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ public:
 
     // Every call the plug-in made to the host, oldest first.
     static const std::vector<HostCall>& calls();
+    static void clearCalls();
+    // How the host answers the editor's request for a new window size (width,
+    // height); without a handler the request is refused.
+    static void onSizeWindow(std::function<bool(int, int)> handler);
 
 private:
     void* library_ = nullptr;

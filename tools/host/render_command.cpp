@@ -17,6 +17,7 @@
 
 #include "commands.h"
 #include "plugin_host.h"
+#include "setting_option.h"
 #include "wav_file.h"
 
 namespace {
@@ -24,11 +25,6 @@ namespace {
 const char kUsage[] = "render PLUGIN IN.wav OUT.wav [--rate HZ] [--block N] [--tail SECONDS] [--set INDEX=VALUE ...]";
 const long kMaxBlock = 1 << 20;
 const double kMaxTailSeconds = 3600.0;
-
-struct Setting {
-    VstInt32 index;
-    float value;
-};
 
 struct RenderOptions {
     std::string plugin, input, output;
@@ -55,36 +51,16 @@ bool parseDouble(const std::string& text, double& value) {
     return *end == 0 && errno != ERANGE;
 }
 
-bool parseLong(const std::string& text, long& value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtol(text.c_str(), &end, 10);
-    return *end == 0 && errno != ERANGE;
-}
-
-// INDEX=VALUE, the index a 32-bit integer and the value a float.
-bool parseSetting(const std::string& text, Setting& setting) {
-    const size_t equals = text.find('=');
-    long index;
-    if (equals == std::string::npos || !parseLong(text.substr(0, equals), index)) return false;
-    if (index < INT32_MIN || index > INT32_MAX) return false;
-    setting.index = static_cast<VstInt32>(index);
-    return parseFloat(text.substr(equals + 1), setting.value);
-}
-
-bool looksLikeSetting(const std::string& text) {
-    Setting ignored;
-    return text.compare(0, 2, "--") != 0 && parseSetting(text, ignored);
-}
-
 // On failure the returned text is the one-line error.
 std::string parseOptions(const std::vector<std::string>& args, RenderOptions& options) {
     std::vector<std::string> positional;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool hasValue = i + 1 < args.size();
-        if (arg == "--rate" || arg == "--block" || arg == "--tail" || arg == "--set") {
+        if (arg == "--set") {
+            if (!hasValue) return arg + " needs a value";
+            if (!takeSettings(args, i, options.settings)) return "--set: INDEX=VALUE expected: " + args[i + 1];
+        } else if (arg == "--rate" || arg == "--block" || arg == "--tail") {
             if (!hasValue) return arg + " needs a value";
             const std::string& value = args[++i];
             if (arg == "--rate") {
@@ -96,20 +72,11 @@ std::string parseOptions(const std::vector<std::string>& args, RenderOptions& op
                     return "--block: a whole number from 1 to " + std::to_string(kMaxBlock) + " expected: " + value;
                 }
                 options.block = static_cast<VstInt32>(block);
-            } else if (arg == "--tail") {
+            } else {
                 if (!parseDouble(value, options.tailSeconds) || !(options.tailSeconds >= 0.0) ||
                     options.tailSeconds > kMaxTailSeconds) {
                     return "--tail: seconds from 0 to " + std::to_string(static_cast<int>(kMaxTailSeconds)) +
                            " expected: " + value;
-                }
-            } else {
-                Setting setting;
-                if (!parseSetting(value, setting)) return "--set: INDEX=VALUE expected: " + value;
-                options.settings.push_back(setting);
-                // Further INDEX=VALUE words may follow one --set.
-                while (i + 1 < args.size() && looksLikeSetting(args[i + 1])) {
-                    parseSetting(args[++i], setting);
-                    options.settings.push_back(setting);
                 }
             }
         } else if (arg.compare(0, 2, "--") == 0) {

@@ -3,6 +3,7 @@
 // its setter and writes the editor's rendering of the skin at S × S pixels (the
 // editor's own size unless given) as a PNG picture.
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -11,7 +12,7 @@
 #include <vector>
 
 #include "editor.h"
-#include "png_file.h"
+#include "png_image.h"
 #include "velosca.h"
 
 namespace {
@@ -32,6 +33,26 @@ bool parseInt(const std::string& text, long low, long high, long& out) {
     errno = 0;
     out = std::strtol(text.c_str(), &end, 10);
     return !text.empty() && *end == 0 && errno == 0 && out >= low && out <= high;
+}
+
+// The renderer's premultiplied B, G, R, A bytes as straight R, G, B, A.
+uint8_t unpremultiply(uint8_t channel, uint8_t alpha) {
+    return alpha == 0 ? 0 : static_cast<uint8_t>((channel * 255u + alpha / 2u) / alpha);
+}
+
+RgbaImage straightRgba(const SvgBitmap& bitmap) {
+    RgbaImage image;
+    image.width = bitmap.width();
+    image.height = bitmap.height();
+    image.pixels.resize(static_cast<size_t>(image.width) * image.height * 4);
+    const uint8_t* from = bitmap.data();
+    for (size_t i = 0; i < image.pixels.size(); i += 4) {
+        image.pixels[i] = unpremultiply(from[i + 2], from[i + 3]);
+        image.pixels[i + 1] = unpremultiply(from[i + 1], from[i + 3]);
+        image.pixels[i + 2] = unpremultiply(from[i], from[i + 3]);
+        image.pixels[i + 3] = from[i + 3];
+    }
+    return image;
 }
 
 bool parseFloat(const std::string& text, float& out) {
@@ -78,6 +99,6 @@ int main(int argc, char** argv) {
     const int side = size ? static_cast<int>(size) : rect->right;
     const SvgBitmap image = editor->renderSkin(side, side);
     if (image.isNull()) return failure("the skin rendered to nothing");
-    if (!writePng(outPath, image)) return failure("cannot write " + outPath);
+    if (!writePng(outPath, straightRgba(image))) return failure("cannot write " + outPath);
     return 0;
 }
