@@ -1,7 +1,9 @@
 // The engine's arithmetic written out plainly: the library's floor, fmod and
 // remainder, each unit run whole in the chains' order, every field read where
-// the arithmetic uses it. The engine must match it bit for bit (the bit-exact
-// test), and the benchmark runs it beside the engine as the yardstick.
+// the arithmetic uses it (once for a formula that uses it twice, as a
+// compiler reads a plain field). The engine must match it bit for bit (the
+// bit-exact test), and the benchmark runs it beside the engine as the
+// yardstick.
 #pragma once
 
 #include <cmath>
@@ -39,7 +41,8 @@ inline double advanceAndRead(DelayUnit& unit, int32_t bufferLength) {
     const double s = parabolicSine(unit.phase);
     const double m = s * 0.5 + 0.5;
     unit.writeIndex = (unit.writeIndex + 1) % bufferLength;
-    const double d = (unit.length - (m * unit.depth) * unit.length) + 1.0;
+    const double length = unit.length;
+    const double d = (length - (m * unit.depth) * length) + 1.0;
     const double n = bufferLength;
     const double p = std::fmod((n - d) + unit.writeIndex, n);
     return readInterpolated(p, unit.buffer.get(), bufferLength);
@@ -53,8 +56,9 @@ inline double processDelay(DelayUnit& unit, double x, int32_t bufferLength) {
 
 inline double processAllpass(DelayUnit& unit, double x, int32_t bufferLength) {
     const double t = advanceAndRead(unit, bufferLength);
-    unit.buffer[unit.writeIndex] = (0.0 - x) - unit.gain * t;
-    return x * unit.gain - t * (1.0 - unit.gain * unit.gain);
+    const double g = unit.gain;
+    unit.buffer[unit.writeIndex] = (0.0 - x) - g * t;
+    return x * g - t * (1.0 - g * g);
 }
 
 // An input sample that is not a finite number enters the network as 0; the
