@@ -1,5 +1,6 @@
-// Speed of the block processing at 44.1 kHz, and the cost of blocks while a
-// tail decays from full level into the subnormal range.
+// Speed of the block processing at 44.1 kHz, beside the plain form of the
+// same arithmetic, and the cost of blocks while a tail decays from full level
+// into the subnormal range.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "crt_rand.h"
+#include "plain_engine.h"
 #include "velosca.h"
 
 namespace {
@@ -29,13 +31,22 @@ audioMasterCallback hostWithFreshSeeds() {
     return silentHost;
 }
 
-// The plug-in with its last wet output in view, to tell where a tail has got to.
+// The plug-in with its engine in view: the plain form runs on it, and the
+// last wet output tells where a tail has got to.
 struct Reverb : Velosca {
     Reverb() : Velosca(hostWithFreshSeeds()) {
         setSampleRate(kRate);
         resume();
     }
     double wetLevel() const { return std::max(std::fabs(lastLeft), std::fabs(lastRight)); }
+
+    using Velosca::bufferLength;
+    using Velosca::laneWidth;
+    using Velosca::lastLeft;
+    using Velosca::lastRight;
+    using Velosca::mix;
+    using Velosca::recycle;
+    using Velosca::units;
 };
 
 // White noise from a fixed sequence, so that every run processes the same input.
@@ -53,22 +64,91 @@ struct StereoBlock {
     float* outputs[2] = {outLeft.data(), outRight.data()};
 };
 
+struct StereoNoise : StereoBlock {
+    StereoNoise() {
+        uint32_t noise = 1;
+        fillNoise(left, noise, 0.5f);
+        fillNoise(right, noise, 0.5f);
+    }
+};
+
+void countFrames(benchmark::State& state, double frames) {
+    state.counters["frames/s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] = benchmark::Counter(frames / kRate, benchmark::Counter::kIsRate);
+}
+
+const char* lanesName(LaneWidth width) { return width == LaneWidth::kQuads ? "4 lanes (AVX)" : "2 lanes (SSE2)"; }
+
+// The engine as the host gets it: with the widest lanes this machine runs.
 void BM_ProcessDefaults(benchmark::State& state) {
     std::unique_ptr<Reverb> reverb(new Reverb);
-    StereoBlock block;
-    uint32_t noise = 1;
-    fillNoise(block.left, noise, 0.5f);
-    fillNoise(block.right, noise, 0.5f);
+    StereoNoise block;
     for (auto _ : state) {
         reverb->processReplacing(block.inputs, block.outputs, kBlock);
         benchmark::DoNotOptimize(block.outLeft.data());
         benchmark::ClobberMemory();
     }
-    const double frames = static_cast<double>(state.iterations()) * kBlock;
-    state.counters["frames/s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-    state.counters["x_realtime"] = benchmark::Counter(frames / kRate, benchmark::Counter::kIsRate);
+    countFrames(state, static_cast<double>(state.iterations()) * kBlock);
+    state.SetLabel(lanesName(reverb->laneWidth));
 }
 BENCHMARK(BM_ProcessDefaults)->Unit(benchmark::kMicrosecond);
+
+// The same with two lanes, as on a machine without AVX.
+void BM_ProcessDefaultsSse2(benchmark::State& state) {
+    std::unique_ptr<Reverb> reverb(new Reverb);
+    reverb->laneWidth = LaneWidth::kPairs;
+    StereoNoise block;
+    for (auto _ : state) {
+        reverb->processReplacing(block.inputs, block.outputs, kBlock);
+        benchmark::DoNotOptimize(block.outLeft.data());
+        benchmark::ClobberMemory();
+    }
+    countFrames(state, static_cast<double>(state.iterations()) * kBlock);
+    state.SetLabel(lanesName(reverb->laneWidth));
+}
+BENCHMARK(BM_ProcessDefaultsSse2)->Unit(benchmark::kMicrosecond);
+
+// The plain form on the same input: the yardstick for the engine's shortcuts.
+void BM_PlainDefaults(benchmark::State& state) {
+    std::unique_ptr<Reverb> reverb(new Reverb);
+    StereoNoise block;
+    for (auto _ : state) {
+        plain::processReplacing(*reverb, block.inputs, block.outputs, kBlock);
+        benchmark::DoNotOptimize(block.outLeft.data());
+        benchmark::ClobberMemory();
+    }
+    countFrames(state, static_cast<double>(state.iterations()) * kBlock);
+}
+BENCHMARK(BM_PlainDefaults)->Unit(benchmark::kMicrosecond);
+
+// The two side by side, a block of each in turn, so that whatever else the
+// machine does falls on both alike: engine_over_plain is how many times
+// faster the engine is.
+void BM_EngineOverPlain(benchmark::State& state) {
+    std::unique_ptr<Reverb> engine(new Reverb), written(new Reverb);
+    StereoNoise block;
+    double engineSeconds = 0.0, plainSeconds = 0.0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        engine->processReplacing(block.inputs, block.outputs, kBlock);
+        benchmark::DoNotOptimize(block.outLeft.data());
+        benchmark::ClobberMemory();
+        const auto middle = Clock::now();
+        plain::processReplacing(*written, block.inputs, block.outputs, kBlock);
+        benchmark::DoNotOptimize(block.outLeft.data());
+        benchmark::ClobberMemory();
+        const auto end = Clock::now();
+        engineSeconds += std::chrono::duration<double>(middle - start).count();
+        plainSeconds += std::chrono::duration<double>(end - middle).count();
+    }
+    const double frames = static_cast<double>(state.iterations()) * kBlock;
+    state.counters["engine_x_realtime"] = frames / kRate / engineSeconds;
+    state.counters["plain_x_realtime"] = frames / kRate / plainSeconds;
+    state.counters["engine_over_plain"] = plainSeconds / engineSeconds;
+    state.SetLabel(lanesName(engine->laneWidth));
+}
+BENCHMARK(BM_EngineOverPlain)->Unit(benchmark::kMicrosecond);
 
 bool isSilent(const std::vector<float>& samples) {
     return std::all_of(samples.begin(), samples.end(), [](float s) { return s == 0.0f; });

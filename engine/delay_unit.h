@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "fast_math.h"
+#include "relaxed.h"
 
 // The memory's value at a position from 0 up to bufferLength, interpolated
 // linearly between the slot below and the one above (the last slot wraps to 0).
@@ -38,17 +39,48 @@ inline double parabolicArc(double b) { return (4.0 * b) * (1.0 - std::fabs(b)); 
 // Two parabolic arcs per cycle, close to -sin(2 pi x); x is never negative.
 inline double parabolicSine(double x) { return parabolicArc(fastFmod(x + x, 2.0) - 1.0); }
 
+// The oscillator's and the write slot's advance and the read of the delayed
+// sample, for a unit in any state: phase and writeIndex are advanced in place.
+// DelayUnit::advanceAndRead and the network's lanes both take this road.
+inline double advanceAndReadUnit(double& phase, int32_t& writeIndex, double phaseIncrement, double length,
+                                 double depth, const double* buffer, int32_t bufferLength) {
+    // Normally the phase is below 1 and its step far below 1: the sum then
+    // wraps by one subtraction, and twice the new phase is below 2, where
+    // fmod(x + x, 2) is x + x itself. Anything else goes to the library.
+    const double advanced = phase + phaseIncrement;
+    double s;
+    if (VELOSCA_LIKELY(advanced >= 0.0 && advanced < 2.0)) {
+        phase = advanced >= 1.0 ? advanced - 1.0 : advanced;
+        s = parabolicArc((phase + phase) - 1.0);
+    } else {
+        phase = libraryFmod(advanced, 1.0);
+        s = parabolicSine(phase);
+    }
+    const double m = s * 0.5 + 0.5;
+    writeIndex = nextSlot(writeIndex, bufferLength);
+    const double delay = (length - (m * depth) * length) + 1.0;
+    const double n = bufferLength;
+    // The position lies from 0 up to twice the memory: one subtraction wraps it.
+    const double position = (n - delay) + writeIndex;
+    if (VELOSCA_LIKELY(position >= 0.0 && position < n + n)) {
+        return readWithin(position >= n ? position - n : position, buffer, bufferLength);
+    }
+    return readInterpolated(libraryFmod(position, n), buffer, bufferLength);
+}
+
+// Fields that the parameter setter writes while processing may run on
+// another thread are Relaxed: each is stored and loaded whole.
 struct DelayUnit {
-    std::unique_ptr<double[]> buffer;  // bufferLength samples, absent until the first set-up
-    int32_t writeIndex = 0;            // slot of the most recent sample
-    double gain = 0.0;                 // allpass coefficient
-    int32_t seed = 0;                  // generator counter
-    double lastRandom = 0.0;           // previous raw draw, fed into the next
-    double length = 1.0;               // nominal delay, samples
-    double phase = 0.0;                // oscillator phase, cycles
-    double phaseIncrement = 0.0;       // cycles per sample
-    double depth = 0.0;                // modulation depth, fraction of length
-    double startPhase = 0.0;           // phase that reset gives the oscillator
+    std::unique_ptr<double[]> buffer;      // bufferLength samples, absent until the first set-up
+    int32_t writeIndex = 0;                // slot of the most recent sample
+    Relaxed<double> gain{0.0};             // allpass coefficient
+    Relaxed<int32_t> seed{0};              // generator counter
+    Relaxed<double> lastRandom{0.0};       // previous raw draw, fed into the next
+    Relaxed<double> length{1.0};           // nominal delay, samples
+    double phase = 0.0;                    // oscillator phase, cycles
+    Relaxed<double> phaseIncrement{0.0};   // cycles per sample
+    Relaxed<double> depth{0.0};            // modulation depth, fraction of length
+    double startPhase = 0.0;               // phase that reset gives the oscillator
 
     // A draw from 0 to 1; advances seed and lastRandom.
     double nextRandom();
@@ -70,39 +102,17 @@ struct DelayUnit {
     double advanceAndRead(int32_t bufferLength);
     void finishDelay(double x) { buffer[writeIndex] = x; }
     double finishAllpass(double x, double delayed) {
-        buffer[writeIndex] = (0.0 - x) - gain * delayed;
-        return x * gain - delayed * (1.0 - gain * gain);
+        const double g = gain;
+        buffer[writeIndex] = (0.0 - x) - g * delayed;
+        return x * g - delayed * (1.0 - g * g);
     }
 };
 
-// Processing runs once per unit and frame; defined here so that the network's
-// loop can inline it.
+// A unit on its own; the network runs its units in lanes (network_lanes.h)
+// by the same arithmetic.
 
 inline double DelayUnit::advanceAndRead(int32_t bufferLength) {
-    // Normally the phase is below 1 and its step far below 1: the sum then
-    // wraps by one subtraction, and twice the new phase is below 2, where
-    // fmod(x + x, 2) is x + x itself. Anything else goes to the library.
-    const double advanced = phase + phaseIncrement;
-    double s;
-    if (VELOSCA_LIKELY(advanced >= 0.0 && advanced < 2.0)) {
-        phase = advanced >= 1.0 ? advanced - 1.0 : advanced;
-        s = parabolicArc((phase + phase) - 1.0);
-    } else {
-        phase = libraryFmod(advanced, 1.0);
-        s = parabolicSine(phase);
-    }
-    const double m = s * 0.5 + 0.5;
-    writeIndex = nextSlot(writeIndex, bufferLength);
-    // The slot written next was last touched four seconds ago; fetch it early.
-    if (writeIndex + 64 < bufferLength) __builtin_prefetch(buffer.get() + writeIndex + 64, 1);
-    const double delay = (length - (m * depth) * length) + 1.0;
-    const double n = bufferLength;
-    // The position lies from 0 up to twice the memory: one subtraction wraps it.
-    const double position = (n - delay) + writeIndex;
-    if (VELOSCA_LIKELY(position >= 0.0 && position < n + n)) {
-        return readWithin(position >= n ? position - n : position, buffer.get(), bufferLength);
-    }
-    return readInterpolated(libraryFmod(position, n), buffer.get(), bufferLength);
+    return advanceAndReadUnit(phase, writeIndex, phaseIncrement, length, depth, buffer.get(), bufferLength);
 }
 
 inline double DelayUnit::processDelay(double x, int32_t bufferLength) {

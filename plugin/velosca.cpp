@@ -32,7 +32,7 @@ Velosca::Velosca(audioMasterCallback audioMaster)
       recycle(0.0),
       unitSampleRate(getSampleRate()),
       bufferLength(0) {
-    for (float& p : params) p = 0.0f;
+    for (Relaxed<float>& p : params) p = 0.0f;
     std::memset(programName, 0, sizeof(programName));
 
     // Unit 0 first: each reset takes the next value of the runtime's rand.

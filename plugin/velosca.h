@@ -5,6 +5,8 @@
 
 #include "audioeffect.h"
 #include "delay_unit.h"
+#include "network.h"
+#include "relaxed.h"
 
 class Editor;
 
@@ -67,16 +69,16 @@ protected:
     // The sample-rate set-up proper; allocation failures leave it as exceptions.
     void setUpEngine(float sampleRate);
 
-    // Fields are plain and naturally aligned: the setter and processing share
-    // them across threads, and each is stored and loaded in one piece.
+    // The setter writes the Relaxed fields while processing or the host's
+    // other thread may read them: each is stored and loaded whole.
     Editor* guiEditor = nullptr;
-    float params[kNumParamSlots];
-    double mix;
-    double lfoBasePeriod;
-    double lfoVariation;
+    Relaxed<float> params[kNumParamSlots];
+    Relaxed<double> mix;
+    Relaxed<double> lfoBasePeriod;
+    Relaxed<double> lfoVariation;
     double lastLeft;
     double lastRight;
-    double recycle;
+    Relaxed<double> recycle;
     char programName[kProgramNameSize];
     DelayUnit units[kNumUnits];
     double unitSampleRate;
@@ -84,4 +86,6 @@ protected:
     // False until a sample-rate set-up completes with enough delay memory;
     // processing passes the input through meanwhile.
     bool engineReady = false;
+    // How many units processing advances at a time: the widest this machine runs.
+    LaneWidth laneWidth = widestLanes();
 };

@@ -1,95 +1,15 @@
 // The engine takes shortcuts past the library's floor, fmod and remainder and
-// reads every unit before running the chains. Here the arithmetic is written
-// out plainly, each unit run whole in the chains' order, and the engine must
-// match it bit for bit: outputs, units, memory and generators.
+// reads every unit before running the chains. It must match the plain form
+// (plain_engine.h) bit for bit: outputs, units, memory and generators.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "engine_state.h"
-#include "unit_pair.h"
-
-namespace reference {
-
-double readInterpolated(double position, const double* buffer, int32_t bufferLength) {
-    const double a = std::floor(position);
-    const int32_t i0 = static_cast<int32_t>(a) % bufferLength;
-    const double f = position - i0;
-    const int32_t i1 = static_cast<int32_t>(a + 1.0) % bufferLength;
-    return f * buffer[i1] + (1.0 - f) * buffer[i0];
-}
-
-double parabolicSine(double x) {
-    const double a = std::fmod(x + x, 2.0);
-    const double b = a - 1.0;
-    return (4.0 * b) * (1.0 - std::fabs(b));
-}
-
-double nextRandom(DelayUnit& unit) {
-    unit.seed = (unit.seed + 109) % 123094;
-    const double u = ((unit.seed + unit.lastRandom) + 10.0) * 134987.489798 + 1987.19687;
-    const double v = parabolicSine(u) * 1987.4987 + 98497.19879;
-    const double r = parabolicSine(v);
-    unit.lastRandom = r;
-    return r * 0.5 + 0.5;
-}
-
-double advanceAndRead(DelayUnit& unit, int32_t bufferLength) {
-    unit.phase = std::fmod(unit.phase + unit.phaseIncrement, 1.0);
-    const double s = parabolicSine(unit.phase);
-    const double m = s * 0.5 + 0.5;
-    unit.writeIndex = (unit.writeIndex + 1) % bufferLength;
-    const double d = (unit.length - (m * unit.depth) * unit.length) + 1.0;
-    const double n = bufferLength;
-    const double p = std::fmod((n - d) + unit.writeIndex, n);
-    return readInterpolated(p, unit.buffer.get(), bufferLength);
-}
-
-double processDelay(DelayUnit& unit, double x, int32_t bufferLength) {
-    const double y = advanceAndRead(unit, bufferLength);
-    unit.buffer[unit.writeIndex] = x;
-    return y;
-}
-
-double processAllpass(DelayUnit& unit, double x, int32_t bufferLength) {
-    const double t = advanceAndRead(unit, bufferLength);
-    unit.buffer[unit.writeIndex] = (0.0 - x) - unit.gain * t;
-    return x * unit.gain - t * (1.0 - unit.gain * unit.gain);
-}
-
-void processReplacing(VeloscaProbe& plugin, float** inputs, float** outputs, int32_t sampleFrames) {
-    const int32_t n = plugin.bufferLength;
-    DelayUnit* u = plugin.units;
-    for (int32_t i = 0; i < sampleFrames; ++i) {
-        const double inR = inputs[1][i];
-        const double inL = inputs[0][i];
-        const double dL = processDelay(u[12], plugin.lastRight, n);
-        const double xL = dL * plugin.recycle + inL;
-        double y = processAllpass(u[10], xL, n);
-        y = processAllpass(u[8], y, n);
-        y = processAllpass(u[6], y, n);
-        y = processAllpass(u[4], y, n);
-        y = processAllpass(u[2], y, n);
-        y = processAllpass(u[0], y, n);
-        plugin.lastLeft = y;
-        const double dR = processDelay(u[13], y, n);
-        const double xR = dR * plugin.recycle + inR;
-        y = processAllpass(u[11], xR, n);
-        y = processAllpass(u[9], y, n);
-        y = processAllpass(u[7], y, n);
-        y = processAllpass(u[5], y, n);
-        y = processAllpass(u[3], y, n);
-        y = processAllpass(u[1], y, n);
-        plugin.lastRight = y;
-        const double w = 1.0 - plugin.mix;
-        outputs[0][i] = static_cast<float>(plugin.lastLeft * plugin.mix + inL * w);
-        outputs[1][i] = static_cast<float>(y * plugin.mix + inR * w);
-    }
-}
-
-}  // namespace reference
+#include "plain_engine.h"
 
 namespace {
 
@@ -100,7 +20,7 @@ TEST(BitExact, ParabolicSineEverywhere) {
     const double xs[] = {0.0,   -0.0,  1e-300, 0.25,  0.5,   std::nextafter(1.0, 0.0), 1.0,   1.5,
                          std::nextafter(2.0, 0.0), 2.0, 3.75, 1e6, 1.7e10, 98497.19879, -0.25,
                          -1.5,  -3.0,  kInf,   -kInf, kNaN,  1e300};
-    for (double x : xs) EXPECT_EQ(bitsOf(parabolicSine(x)), bitsOf(reference::parabolicSine(x))) << "x = " << x;
+    for (double x : xs) EXPECT_EQ(bitsOf(parabolicSine(x)), bitsOf(plain::parabolicSine(x))) << "x = " << x;
 }
 
 TEST(BitExact, ReadInterpolatedOverValidPositions) {
@@ -109,7 +29,7 @@ TEST(BitExact, ReadInterpolatedOverValidPositions) {
     const double positions[] = {0.0, -0.0, 1e-320, 0.5, 2.25, 6.0, std::nextafter(7.0, 0.0), 6.5,
                                 7.0, 7.25, 13.5, 14.0, 1e9};
     for (double p : positions) {
-        EXPECT_EQ(bitsOf(readInterpolated(p, memory, n)), bitsOf(reference::readInterpolated(p, memory, n)))
+        EXPECT_EQ(bitsOf(readInterpolated(p, memory, n)), bitsOf(plain::readInterpolated(p, memory, n)))
             << "position " << p;
     }
 }
@@ -120,53 +40,50 @@ TEST(BitExact, GeneratorOverLongRuns) {
         unit.seed = plain.seed = seed;
         for (int i = 0; i < 200000; ++i) {
             const double r = unit.nextRandom();
-            ASSERT_EQ(bitsOf(r), bitsOf(reference::nextRandom(plain))) << "seed " << seed << " draw " << i;
+            ASSERT_EQ(bitsOf(r), bitsOf(plain::nextRandom(plain))) << "seed " << seed << " draw " << i;
         }
         EXPECT_EQ(bitsOf(unit.lastRandom), bitsOf(plain.lastRandom));
     }
 }
 
-// Units driven outside the setter's ranges: an oscillator step beyond two
-// cycles in one lane, and a depth that throws the read position past twice
-// the memory. Each lane must still come out as the plain form.
-TEST(BitExact, UnitPairsOutsideTheUsualRanges) {
-    const int32_t n = 100;
-    const double increments[][2] = {{2.5, 0.01}, {0.01, 3.75}, {0.3, 0.7}};
-    for (const auto& increment : increments) {
-        DelayUnit fast[2], plain[2];
-        for (int lane = 0; lane < 2; ++lane) {
-            for (DelayUnit* unit : {&fast[lane], &plain[lane]}) {
-                unit->buffer.reset(new double[n]());
-                for (int32_t i = 0; i < n; ++i) unit->buffer[i] = (i * 37 % 11) - 5.0;
-                unit->length = 50.0;
-                unit->depth = lane == 0 ? 30.0 : 0.1;
-                unit->phaseIncrement = increment[lane];
-                unit->gain = 0.6;
-            }
-        }
-        for (int frame = 0; frame < 5000; ++frame) {
-            double read[2];
-            advanceAndReadPair(fast[0], fast[1], n, read[0], read[1]);
-            for (int lane = 0; lane < 2; ++lane) {
-                const double x = std::sin(frame * 0.1 + lane);
-                const double y = fast[lane].finishAllpass(x, read[lane]);
-                ASSERT_EQ(bitsOf(y), bitsOf(reference::processAllpass(plain[lane], x, n))) << "frame " << frame;
-                ASSERT_EQ(bitsOf(fast[lane].phase), bitsOf(plain[lane].phase));
-                ASSERT_EQ(fast[lane].writeIndex, plain[lane].writeIndex);
-            }
-        }
-        for (int lane = 0; lane < 2; ++lane) {
-            EXPECT_EQ(std::memcmp(fast[lane].buffer.get(), plain[lane].buffer.get(), n * sizeof(double)), 0);
-        }
-    }
+// Processing takes two or four units a step; each width must match the
+// plain form. Four need a machine with AVX.
+const char* widthName(LaneWidth width) { return width == LaneWidth::kQuads ? "quads" : "pairs"; }
+
+void useLanes(VeloscaProbe& plugin, LaneWidth width) {
+    if (width == LaneWidth::kQuads && widestLanes() != LaneWidth::kQuads) GTEST_SKIP() << "no AVX here";
+    plugin.laneWidth = width;
 }
+
+// Runs both the engine and the plain form, each on its own plug-in, on the
+// same blocks, and compares every output sample.
+class SideBySide {
+public:
+    SideBySide(float rate, LaneWidth width) : fast(freshPlugin(rate)), written(freshPlugin(rate)) {
+        useLanes(*fast, width);
+    }
+
+    void process(StereoBuffers& io, int size, const char* where) {
+        fast->processReplacing(io.inputs, io.outputs, size);
+        plain::processReplacing(*written, io.inputs, plainOut.outputs, size);
+        ASSERT_EQ(std::memcmp(io.outLeft.data(), plainOut.outLeft.data(), size * sizeof(float)), 0) << where;
+        ASSERT_EQ(std::memcmp(io.outRight.data(), plainOut.outRight.data(), size * sizeof(float)), 0) << where;
+    }
+
+    std::unique_ptr<VeloscaProbe> fast, written;
+    StereoBuffers plainOut{kMaxBlock};
+    static const int kMaxBlock = 700;
+};
 
 struct Run {
     float rate;
     int frames;
+    LaneWidth lanes;
 };
 
-void PrintTo(const Run& run, std::ostream* os) { *os << run.rate << " Hz, " << run.frames << " frames"; }
+void PrintTo(const Run& run, std::ostream* os) {
+    *os << run.rate << " Hz, " << run.frames << " frames, " << widthName(run.lanes);
+}
 
 class ProcessingMatchesThePlainForm : public ::testing::TestWithParam<Run> {};
 
@@ -175,17 +92,15 @@ class ProcessingMatchesThePlainForm : public ::testing::TestWithParam<Run> {};
 // make the oscillator step more than a whole cycle.
 TEST_P(ProcessingMatchesThePlainForm, OutputsAndStateStayIdentical) {
     test_host::reset();
-    auto fast = freshPlugin(GetParam().rate);
-    auto plain = freshPlugin(GetParam().rate);
-    ASSERT_TRUE(fast->engineReady);
+    SideBySide run(GetParam().rate, GetParam().lanes);
+    ASSERT_TRUE(run.fast->engineReady);
 
-    const int kMaxBlock = 700;
-    StereoBuffers io(kMaxBlock), plainOut(kMaxBlock);
+    StereoBuffers io(SideBySide::kMaxBlock);
     uint32_t random = 12345;
     auto next = [&random]() { return random = random * 1103515245u + 12345u, random >> 8; };
 
     for (int done = 0; done < GetParam().frames;) {
-        const int size = std::min<int>(1 + next() % kMaxBlock, GetParam().frames - done);
+        const int size = std::min<int>(1 + next() % SideBySide::kMaxBlock, GetParam().frames - done);
         const uint32_t kind = next() % 8;
         uint32_t noise = next();
         fillNoise(io.left, noise, kind == 0 ? 0.0f : kind == 1 ? 4.0f : 1.0f);
@@ -194,20 +109,56 @@ TEST_P(ProcessingMatchesThePlainForm, OutputsAndStateStayIdentical) {
             const VstInt32 index = next() % kNumParamSlots;
             const uint32_t pick = next() % 4;
             const float value = pick == 0 ? 0.0f : pick == 1 ? 1.0f : static_cast<float>(next() % 65536) / 65535.0f;
-            fast->setParameter(index, value);
-            plain->setParameter(index, value);
+            run.fast->setParameter(index, value);
+            run.written->setParameter(index, value);
         }
-        fast->processReplacing(io.inputs, io.outputs, size);
-        reference::processReplacing(*plain, io.inputs, plainOut.outputs, size);
-        ASSERT_EQ(std::memcmp(io.outLeft.data(), plainOut.outLeft.data(), size * sizeof(float)), 0) << "at " << done;
-        ASSERT_EQ(std::memcmp(io.outRight.data(), plainOut.outRight.data(), size * sizeof(float)), 0) << "at " << done;
+        run.process(io, size, ("at " + std::to_string(done)).c_str());
+        if (HasFatalFailure()) return;
         done += size;
     }
-    EXPECT_EQ(engineBits(*fast), engineBits(*plain));
+    EXPECT_EQ(engineBits(*run.fast), engineBits(*run.written));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, ProcessingMatchesThePlainForm,
-                         ::testing::Values(Run{44100.0f, 300000}, Run{1000.0f, 200000}, Run{7.0f, 50000},
-                                           Run{0.75f, 50000}));
+INSTANTIATE_TEST_SUITE_P(
+    Rates, ProcessingMatchesThePlainForm,
+    ::testing::Values(Run{44100.0f, 300000, LaneWidth::kPairs}, Run{1000.0f, 200000, LaneWidth::kPairs},
+                      Run{7.0f, 50000, LaneWidth::kPairs}, Run{0.75f, 50000, LaneWidth::kPairs},
+                      Run{44100.0f, 300000, LaneWidth::kQuads}, Run{1000.0f, 200000, LaneWidth::kQuads},
+                      Run{7.0f, 50000, LaneWidth::kQuads}, Run{0.75f, 50000, LaneWidth::kQuads}));
+
+class UnitsOutsideTheUsualRanges : public ::testing::TestWithParam<LaneWidth> {};
+
+// Units driven past what the setter writes: oscillator steps of more than
+// two cycles, and depths that throw the read position past twice the memory,
+// in some lanes of a step and not in others. Each unit must still come out as
+// the plain form.
+TEST_P(UnitsOutsideTheUsualRanges, MatchThePlainForm) {
+    test_host::reset();
+    SideBySide run(25.0f, GetParam());  // 100 samples of memory
+    ASSERT_EQ(run.fast->bufferLength, 100);
+    const double increments[] = {2.5, 0.01, 0.3, 3.75, 0.7, 1.0, 0.0, 1e-3, 2.0, 0.999, 0.5, 0.25, 7.0, 0.125};
+    const double depths[] = {0.1, 30.0, 0.0, 0.05, -0.5, 0.1, 30.0, 0.1, 0.0, -0.5, 0.1, 0.1, 0.02, 30.0};
+    for (VeloscaProbe* plugin : {run.fast.get(), run.written.get()}) {
+        plugin->setParameter(kRecycle, 0.9f);
+        plugin->setParameter(kMix, 0.6f);
+        for (int unit = 0; unit < kNumUnits; ++unit) {
+            plugin->units[unit].phaseIncrement = increments[unit];
+            plugin->units[unit].depth = depths[unit];
+            plugin->units[unit].length = 20.0 + unit;
+        }
+    }
+    StereoBuffers io(SideBySide::kMaxBlock);
+    uint32_t noise = 99;
+    for (int block = 0; block < 20; ++block) {
+        fillNoise(io.left, noise);
+        fillNoise(io.right, noise);
+        run.process(io, 257, "in a block");
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_EQ(engineBits(*run.fast), engineBits(*run.written));
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, UnitsOutsideTheUsualRanges, ::testing::Values(LaneWidth::kPairs, LaneWidth::kQuads),
+                         [](const ::testing::TestParamInfo<LaneWidth>& info) { return widthName(info.param); });
 
 }  // namespace

@@ -82,8 +82,8 @@ TEST_P(SetSize, LengthFromOneToTheRangeOfTheSize) {
         // One draw, and the products in the order written.
         ASSERT_EQ(unit.length, (GetParam().size * 0.1 + 1e-7) * (r * 176400.0) + 1.0);
         ASSERT_EQ(unit.seed, twin.seed);
-        shortest = std::min(shortest, unit.length);
-        longest = std::max(longest, unit.length);
+        shortest = std::min(shortest, unit.length.load());
+        longest = std::max(longest, unit.length.load());
     }
     EXPECT_GE(shortest, 1.0);
     EXPECT_LE(longest, GetParam().longest);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine_state.h"
@@ -129,5 +130,54 @@ TEST(NetworkCrossFeed, RightReachesLeftOneFrameLater) {
         EXPECT_EQ(other[arrival], 1.0f);
     }
 }
+
+class NonFiniteInput : public ::testing::TestWithParam<float> {};
+
+// A sample that is not a finite number enters the network as 0: the state
+// after it is that of a run fed 0 there, and the tail stays finite. Only the
+// dry path hears the sample itself.
+TEST_P(NonFiniteInput, EntersTheNetworkAsZero) {
+    test_host::reset();
+    auto poisoned = freshPlugin(44100.0f);
+    auto clean = freshPlugin(44100.0f);
+    StereoBuffers dirty(256), zeroed(256);
+    uint32_t noise = 5;
+    fillNoise(dirty.left, noise);
+    fillNoise(dirty.right, noise);
+    zeroed.left = dirty.left;
+    zeroed.right = dirty.right;
+    for (int i : {0, 17, 100, 255}) {
+        dirty.left[i] = GetParam();
+        zeroed.left[i] = 0.0f;
+    }
+    for (int i : {3, 17, 200}) {
+        dirty.right[i] = -GetParam();
+        zeroed.right[i] = 0.0f;
+    }
+    poisoned->processReplacing(dirty.inputs, dirty.outputs, 256);
+    clean->processReplacing(zeroed.inputs, zeroed.outputs, 256);
+    EXPECT_EQ(engineBits(*poisoned), engineBits(*clean));
+    for (int i = 0; i < 256; ++i) {
+        if (std::isfinite(dirty.left[i])) {
+            ASSERT_EQ(bitsOf(dirty.outLeft[i]), bitsOf(zeroed.outLeft[i])) << "frame " << i;
+        } else {
+            ASSERT_FALSE(std::isfinite(dirty.outLeft[i])) << "frame " << i;
+        }
+    }
+
+    StereoBuffers silence(4096), cleanTail(4096);
+    poisoned->processReplacing(silence.inputs, silence.outputs, 4096);
+    for (int i = 0; i < 4096; ++i) {
+        ASSERT_TRUE(std::isfinite(silence.outLeft[i]) && std::isfinite(silence.outRight[i])) << "frame " << i;
+    }
+    EXPECT_NE(silence.outLeft[4095], 0.0f);  // the tail still rings
+    clean->processReplacing(cleanTail.inputs, cleanTail.outputs, 4096);
+    EXPECT_EQ(engineBits(*poisoned), engineBits(*clean));
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, NonFiniteInput,
+                         ::testing::Values(std::numeric_limits<float>::quiet_NaN(),
+                                           std::numeric_limits<float>::infinity(),
+                                           -std::numeric_limits<float>::infinity()));
 
 }  // namespace

@@ -31,6 +31,7 @@ struct VeloscaProbe : Velosca {
     using Velosca::bufferLength;
     using Velosca::engineReady;
     using Velosca::guiEditor;
+    using Velosca::laneWidth;
     using Velosca::lastLeft;
     using Velosca::lastRight;
     using Velosca::lfoBasePeriod;
