@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstring>
 #include <utility>
 
@@ -73,7 +74,13 @@ bool changedAreas(const NSVGimage& before, const NSVGimage& after, float scaleX,
     return !a && !b;
 }
 
-int ownSize(float documentSize) { return static_cast<int>(std::ceil(documentSize)); }
+// A size too large for an int is more than any rendering could take; one that
+// is not a positive number gives no image.
+int ownSize(float documentSize) {
+    if (!(documentSize > 0.0f)) return 0;
+    if (documentSize >= 2147483648.0f) return std::numeric_limits<int>::max();
+    return static_cast<int>(std::ceil(documentSize));
+}
 
 // A pixel edge limited to 0 .. side.
 int withinSide(double edge, int side) {

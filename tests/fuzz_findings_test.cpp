@@ -10,6 +10,7 @@
 
 #include "aeffeditor.h"
 #include "audioeffect.h"
+#include "editor.h"
 #include "svg_document.h"
 #include "test_host.h"
 
@@ -84,6 +85,17 @@ TEST(OwnSize, NegativeOrZeroGivesNoImage) {
                                 "\" height=\"10\"/>";
         EXPECT_TRUE(renderAt(svg, 0, 0).isNull()) << size;
     }
+}
+
+// The editor's first rendering, at the skin's own size, goes the same way: an
+// editor on such a skin is not made.
+TEST(OwnSize, AnEditorOnASkinTooLargeIsNotMade) {
+    test_host::reset();
+    VeloscaProbe plugin;
+    const std::string skin = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"3e110\" height=\"10\">"
+                             "<rect id=\"p1\" width=\"5\" height=\"5\"/></svg>";
+    EXPECT_THROW(Editor(&plugin, skin.c_str()), std::bad_alloc);
+    EXPECT_EQ(plugin.getEditor(), plugin.guiEditor);
 }
 
 }  // namespace

@@ -8,33 +8,15 @@
 #include <atomic>
 #include <cmath>
 #include <thread>
-#include <type_traits>
 #include <vector>
 
 #include "editor_window_fixture.h"
 
 namespace {
 
-#if defined(__SANITIZE_THREAD__)
-constexpr bool kUnderThreadSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-constexpr bool kUnderThreadSanitizer = true;
-#else
-constexpr bool kUnderThreadSanitizer = false;
-#endif
-#else
-constexpr bool kUnderThreadSanitizer = false;
-#endif
-
-// Plain fields shared by the setter and processing are a race the sanitizer
-// rightly reports; the engine's setter fields must be atomics for this run.
-constexpr bool kSetterFieldsWhole = !std::is_same<decltype(VeloscaProbe::mix), double>::value;
-
 class GuiRace : public EditorWindow {};
 
 TEST_F(GuiRace, AutomationAudioAndTheEditorAtOnce) {
-    if (kUnderThreadSanitizer && !kSetterFieldsWhole) GTEST_SKIP() << "the engine's setter fields are plain";
     plugin.setSampleRate(44100.0f);
     plugin.resume();
     HWND window = openEditor();

@@ -17,6 +17,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "allocation_cap.h"
 #include "crt_rand.h"
@@ -30,7 +31,7 @@ namespace {
 // Every call of one input together processes at most this many frames.
 constexpr int64_t kFramesPerInput = 8192;
 constexpr int kCallsPerInput = 256;
-// Inputs beyond this size are no longer samples of the signal path.
+// Inputs beyond this size are no longer samples of a signal.
 constexpr float kModerateSample = 1.0e6f;
 
 const VstInt32 kOpcodes[] = {
@@ -312,6 +313,7 @@ private:
         if (frames > 0 && framesProcessed_ + frames > kFramesPerInput) return;
         const size_t length = frames > 0 ? static_cast<size_t>(frames) : 0;
         std::unique_ptr<float[]> channels[4];
+        std::vector<bool> nonFinite(length);
         float* inputs[2] = {};
         float* outputs[2] = {};
         if (length) {
@@ -327,17 +329,22 @@ private:
             framesProcessed_ += frames;
             for (int c = 0; c < 2; ++c) {
                 for (size_t i = 0; i < length; ++i) {
-                    if (!(std::fabs(inputs[c][i]) <= kModerateSample)) strayInput_ = true;
+                    if (!std::isfinite(inputs[c][i])) nonFinite[i] = true;
+                    else if (!(std::fabs(inputs[c][i]) <= kModerateSample)) hugeInput_ = true;
                 }
             }
         }
         // The old accumulating entry is still called by some hosts.
         auto entry = in_.ConsumeIntegralInRange<int>(0, 7) == 0 ? effect_->process : effect_->processReplacing;
         entry(effect_, inputs, outputs, frames);
-        // Until a stray sample has come in, no output is anything but a number.
-        if (!strayInput_) {
+        // A non-finite input sample may pass the dry path at its own frame, and
+        // must leave no trace after it; every other output is a number. Finite
+        // inputs beyond any signal's size may rightly overflow the sum.
+        if (!hugeInput_) {
             for (int c = 0; c < 2; ++c) {
-                for (size_t i = 0; i < length; ++i) FUZZ_CHECK(std::isfinite(outputs[c][i]), "a non-finite output");
+                for (size_t i = 0; i < length; ++i) {
+                    FUZZ_CHECK(nonFinite[i] || std::isfinite(outputs[c][i]), "a non-finite output");
+                }
             }
         }
     }
@@ -346,7 +353,7 @@ private:
     AEffect* effect_ = nullptr;
     HWND frame_ = nullptr;
     bool resumed_ = false;
-    bool strayInput_ = false;
+    bool hugeInput_ = false;
     int64_t framesProcessed_ = 0;
 };
 
