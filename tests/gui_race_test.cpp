@@ -28,14 +28,14 @@ TEST_F(GuiRace, AutomationAudioAndTheEditorAtOnce) {
     std::atomic<long> sweeps{0};
     std::atomic<long> blocks{0};
 
-    // Host automation: every index, values sweeping 0..1, reading each back.
+    // Host automation: every index, values sweeping 0..1, each read back once a
+    // sweep (every read during a user change posts a repaint, so a host polling
+    // without pause would flood the window's queue).
     std::thread automation([&] {
         for (long sweep = 0; guiRunning || sweep < 2; ++sweep) {
             for (VstInt32 index = 0; index < kNumParamSlots; ++index) {
-                for (int step = 0; step <= kSteps; ++step) {
-                    plugin.setParameter(index, static_cast<float>(step) / kSteps);
-                    plugin.getParameter(index);
-                }
+                for (int step = 0; step <= kSteps; ++step) plugin.setParameter(index, static_cast<float>(step) / kSteps);
+                plugin.getParameter(index);
             }
             sweeps = sweep + 1;
         }
