@@ -19,6 +19,21 @@ if [ "$step" != run ]; then
     cmake --build "$build" -j"$(nproc)" --target velosca-tests >/dev/null
 fi
 if [ "$step" != build ]; then
-    TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" ASAN_OPTIONS="detect_leaks=1 ${ASAN_OPTIONS:-}" \
-        "$build/velosca-tests" --gtest_brief=1
+    # A few shards side by side: sanitized tests run several times slower.
+    shards=$(( $(nproc) / 4 > 1 ? $(nproc) / 4 : 1 ))
+    logs=$(mktemp -d)
+    trap 'rm -rf "$logs"' EXIT
+    pids=()
+    for ((i = 0; i < shards; i++)); do
+        GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i \
+        TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" ASAN_OPTIONS="detect_leaks=1 ${ASAN_OPTIONS:-}" \
+            "$build/velosca-tests" --gtest_brief=1 >"$logs/$i" 2>&1 &
+        pids+=($!)
+    done
+    failed=0
+    for ((i = 0; i < shards; i++)); do
+        wait "${pids[$i]}" || failed=1
+        cat "$logs/$i"
+    done
+    exit $failed
 fi
