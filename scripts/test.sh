@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds both targets and runs every test: the unit tests under ThreadSanitizer
-# and under AddressSanitizer with UndefinedBehaviorSanitizer, and the unit and
-# host-level tests (the Windows build under Wine), side by side.
+# and under AddressSanitizer with UndefinedBehaviorSanitizer, the fuzz targets
+# for a bounded time, and the unit and host-level tests (the Windows build under
+# Wine), side by side.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=parallel.sh
@@ -15,11 +16,13 @@ echo "== built in $((SECONDS - start)) s"
 
 jobs_start "ThreadSanitizer build" bash "$top/scripts/sanitize.sh" thread build
 jobs_start "AddressSanitizer build" bash "$top/scripts/sanitize.sh" address build
+jobs_start "fuzz targets build" bash "$top/scripts/fuzz.sh" build
 jobs_wait
-echo "== sanitizer builds done at $((SECONDS - start)) s"
+echo "== sanitizer and fuzz builds done at $((SECONDS - start)) s"
 
 jobs_start "unit tests under ThreadSanitizer" bash "$top/scripts/sanitize.sh" thread run
 jobs_start "unit tests under AddressSanitizer and UndefinedBehaviorSanitizer" bash "$top/scripts/sanitize.sh" address run
-jobs_start "unit and host-level tests" bash -c "cd '$top/build/linux' && ctest --output-on-failure -j$(nproc)"
 jobs_start "fuzz targets, 30 s each" bash "$top/scripts/fuzz.sh" 30
+# Last, so that its summary closes the output.
+jobs_start "unit and host-level tests" bash -c "cd '$top/build/linux' && ctest --output-on-failure -j$(nproc)"
 jobs_wait
