@@ -223,7 +223,7 @@ TEST(ScanGeometry, EdgesAreFractionsAndCentresSkinUnits) {
 
 // The marker's removal frees an area inside it: the scan must not read or
 // remove that area again (AddressSanitizer sees it if it does).
-TEST(ScanGeometry, AnAreaInsideItsMarkerIsSkipped) {
+TEST(ScanGeometry, AnAreaInsideItsMarkerIsPassedOver) {
     test_host::reset();
     VeloscaProbe plugin;
     const std::string body = "<g id=\"p1_slider\"><rect id=\"p1\" x=\"10\" y=\"20\" width=\"30\" height=\"40\"/></g>"
