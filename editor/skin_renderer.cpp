@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "nanosvg.h"
+#include "svg_raster.h"
 
 namespace {
 
@@ -72,14 +73,6 @@ bool changedAreas(const NSVGimage& before, const NSVGimage& after, float scaleX,
         changed.push_back(shapeReach(*b, scaleX, scaleY));
     }
     return !a && !b;
-}
-
-// A size too large for an int is more than any rendering could take; one that
-// is not a positive number gives no image.
-int ownSize(float documentSize) {
-    if (!(documentSize > 0.0f)) return 0;
-    if (documentSize >= 2147483648.0f) return std::numeric_limits<int>::max();
-    return static_cast<int>(std::ceil(documentSize));
 }
 
 // A pixel edge limited to 0 .. side.

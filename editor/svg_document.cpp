@@ -19,14 +19,6 @@ private:
     std::string& out_;
 };
 
-// A size too large for an int is more than any rendering could take; one that
-// is not a positive number gives no image.
-int ownSize(float documentSize) {
-    if (!(documentSize > 0.0f)) return 0;
-    if (documentSize >= 2147483648.0f) return std::numeric_limits<int>::max();
-    return static_cast<int>(std::ceil(documentSize));
-}
-
 }  // namespace
 
 SvgBitmap::SvgBitmap(int width, int height, std::shared_ptr<uint8_t[]> pixels)

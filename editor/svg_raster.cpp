@@ -93,6 +93,12 @@ PixelRect shapeReach(const NSVGshape& shape, float scaleX, float scaleY) {
     return reach;
 }
 
+int ownSize(float documentSize) {
+    if (!(documentSize > 0.0f)) return 0;
+    if (documentSize >= 2147483648.0f) return std::numeric_limits<int>::max();
+    return static_cast<int>(std::ceil(documentSize));
+}
+
 std::shared_ptr<uint8_t[]> newPixels(int width, int height) {
     // Sizes come from window messages. An image past what nanosvg can index (int
     // offsets) is a lack of memory, not a wrapped-around small buffer.

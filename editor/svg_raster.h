@@ -28,6 +28,11 @@ struct PixelRect {
 // and by the rasteriser's edge smoothing.
 PixelRect shapeReach(const NSVGshape& shape, float scaleX, float scaleY);
 
+// A document side in whole pixels, rounded up: a size too large for an int is
+// more than any rendering could take (the int's largest value); one that is not
+// a positive number gives no image (0).
+int ownSize(float documentSize);
+
 // A pixel buffer for a rendering of width × height; throws std::bad_alloc when
 // it can't be had or nanosvg could not index it.
 std::shared_ptr<uint8_t[]> newPixels(int width, int height);
