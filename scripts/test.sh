@@ -9,16 +9,10 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/parallel.sh"
 
 start=$SECONDS
-bash "$top/scripts/build.sh"
+bash "$top/scripts/build.sh" --tests
 # The Wine session that the Windows runs share ends with this script.
 trap 'bash "$top/scripts/wine-run.sh" --stop; rm -rf "$job_dir"' EXIT
 echo "== built in $((SECONDS - start)) s"
-
-jobs_start "ThreadSanitizer build" bash "$top/scripts/sanitize.sh" thread build
-jobs_start "AddressSanitizer build" bash "$top/scripts/sanitize.sh" address build
-jobs_start "fuzz targets build" bash "$top/scripts/fuzz.sh" build
-jobs_wait
-echo "== sanitizer and fuzz builds done at $((SECONDS - start)) s"
 
 jobs_start "unit tests under ThreadSanitizer" bash "$top/scripts/sanitize.sh" thread run
 jobs_start "unit tests under AddressSanitizer and UndefinedBehaviorSanitizer" bash "$top/scripts/sanitize.sh" address run
