@@ -35,22 +35,6 @@ struct RenderOptions {
     std::vector<Setting> settings;
 };
 
-bool parseFloat(const std::string& text, float& value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtof(text.c_str(), &end);
-    return *end == 0 && errno != ERANGE;
-}
-
-bool parseDouble(const std::string& text, double& value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtod(text.c_str(), &end);
-    return *end == 0 && errno != ERANGE;
-}
-
 // On failure the returned text is the one-line error.
 std::string parseOptions(const std::vector<std::string>& args, RenderOptions& options) {
     std::vector<std::string> positional;

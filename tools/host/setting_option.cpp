@@ -6,14 +6,6 @@
 
 namespace {
 
-bool parseFloat(const std::string& text, float& value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtof(text.c_str(), &end);
-    return *end == 0 && errno != ERANGE;
-}
-
 bool looksLikeSetting(const std::string& text) {
     Setting ignored;
     return text.compare(0, 2, "--") != 0 && parseSetting(text, ignored);
@@ -26,6 +18,22 @@ bool parseLong(const std::string& text, long& value) {
     char* end = nullptr;
     errno = 0;
     value = std::strtol(text.c_str(), &end, 10);
+    return *end == 0 && errno != ERANGE;
+}
+
+bool parseFloat(const std::string& text, float& value) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtof(text.c_str(), &end);
+    return *end == 0 && errno != ERANGE;
+}
+
+bool parseDouble(const std::string& text, double& value) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(text.c_str(), &end);
     return *end == 0 && errno != ERANGE;
 }
 

@@ -1,4 +1,5 @@
-// Command-line words shared by the commands: whole numbers and --set INDEX=VALUE.
+// Command-line words shared by the commands: numbers and --set INDEX=VALUE.
+// Each parse takes the whole text or fails; out-of-range numbers fail.
 #pragma once
 
 #include <string>
@@ -12,6 +13,8 @@ struct Setting {
 };
 
 bool parseLong(const std::string& text, long& value);
+bool parseFloat(const std::string& text, float& value);
+bool parseDouble(const std::string& text, double& value);
 // INDEX=VALUE, the index a 32-bit integer and the value a float.
 bool parseSetting(const std::string& text, Setting& setting);
 // Takes the INDEX=VALUE words that follow --set at args[i] (at least one),
