@@ -79,17 +79,22 @@ void countFrames(benchmark::State& state, double frames) {
 
 const char* lanesName(LaneWidth width) { return width == LaneWidth::kQuads ? "4 lanes (AVX)" : "2 lanes (SSE2)"; }
 
-// The engine as the host gets it: with the widest lanes this machine runs.
-void BM_ProcessDefaults(benchmark::State& state) {
-    std::unique_ptr<Reverb> reverb(new Reverb);
+// The engine on the defaults, with the lanes it is given.
+void processDefaults(benchmark::State& state, Reverb& reverb) {
     StereoNoise block;
     for (auto _ : state) {
-        reverb->processReplacing(block.inputs, block.outputs, kBlock);
+        reverb.processReplacing(block.inputs, block.outputs, kBlock);
         benchmark::DoNotOptimize(block.outLeft.data());
         benchmark::ClobberMemory();
     }
     countFrames(state, static_cast<double>(state.iterations()) * kBlock);
-    state.SetLabel(lanesName(reverb->laneWidth));
+    state.SetLabel(lanesName(reverb.laneWidth));
+}
+
+// The engine as the host gets it: with the widest lanes this machine runs.
+void BM_ProcessDefaults(benchmark::State& state) {
+    std::unique_ptr<Reverb> reverb(new Reverb);
+    processDefaults(state, *reverb);
 }
 BENCHMARK(BM_ProcessDefaults)->Unit(benchmark::kMicrosecond);
 
@@ -97,14 +102,7 @@ BENCHMARK(BM_ProcessDefaults)->Unit(benchmark::kMicrosecond);
 void BM_ProcessDefaultsSse2(benchmark::State& state) {
     std::unique_ptr<Reverb> reverb(new Reverb);
     reverb->laneWidth = LaneWidth::kPairs;
-    StereoNoise block;
-    for (auto _ : state) {
-        reverb->processReplacing(block.inputs, block.outputs, kBlock);
-        benchmark::DoNotOptimize(block.outLeft.data());
-        benchmark::ClobberMemory();
-    }
-    countFrames(state, static_cast<double>(state.iterations()) * kBlock);
-    state.SetLabel(lanesName(reverb->laneWidth));
+    processDefaults(state, *reverb);
 }
 BENCHMARK(BM_ProcessDefaultsSse2)->Unit(benchmark::kMicrosecond);
 

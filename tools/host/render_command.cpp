@@ -38,37 +38,25 @@ struct RenderOptions {
 // On failure the returned text is the one-line error.
 std::string parseOptions(const std::vector<std::string>& args, RenderOptions& options) {
     std::vector<std::string> positional;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (arg == "--set") {
-            if (!hasValue) return arg + " needs a value";
-            if (!takeSettings(args, i, options.settings)) return "--set: INDEX=VALUE expected: " + args[i + 1];
-        } else if (arg == "--rate" || arg == "--block" || arg == "--tail") {
-            if (!hasValue) return arg + " needs a value";
-            const std::string& value = args[++i];
-            if (arg == "--rate") {
-                if (!parseFloat(value, options.rate)) return "--rate: not a number: " + value;
-                options.haveRate = true;
-            } else if (arg == "--block") {
-                long block;
-                if (!parseLong(value, block) || block < 1 || block > kMaxBlock) {
-                    return "--block: a whole number from 1 to " + std::to_string(kMaxBlock) + " expected: " + value;
-                }
-                options.block = static_cast<VstInt32>(block);
-            } else {
-                if (!parseDouble(value, options.tailSeconds) || !(options.tailSeconds >= 0.0) ||
-                    options.tailSeconds > kMaxTailSeconds) {
-                    return "--tail: seconds from 0 to " + std::to_string(static_cast<int>(kMaxTailSeconds)) +
-                           " expected: " + value;
-                }
+    const auto take = [&options](const std::string& name, const std::string& value) -> std::string {
+        if (name == "--rate") {
+            if (!parseFloat(value, options.rate)) return "--rate: not a number: " + value;
+            options.haveRate = true;
+        } else if (name == "--block") {
+            long block;
+            if (!parseLong(value, block) || block < 1 || block > kMaxBlock) {
+                return "--block: a whole number from 1 to " + std::to_string(kMaxBlock) + " expected: " + value;
             }
-        } else if (arg.compare(0, 2, "--") == 0) {
-            return "unknown option " + arg;
-        } else {
-            positional.push_back(arg);
+            options.block = static_cast<VstInt32>(block);
+        } else if (!parseDouble(value, options.tailSeconds) || !(options.tailSeconds >= 0.0) ||
+                   options.tailSeconds > kMaxTailSeconds) {
+            return "--tail: seconds from 0 to " + std::to_string(static_cast<int>(kMaxTailSeconds)) +
+                   " expected: " + value;
         }
-    }
+        return std::string();
+    };
+    const std::string error = parseWords(args, {"--rate", "--block", "--tail"}, take, options.settings, positional);
+    if (!error.empty()) return error;
     if (positional.size() != 3) return "usage: velosca-host " + std::string(kUsage);
     options.plugin = positional[0];
     options.input = positional[1];

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -57,4 +58,27 @@ bool takeSettings(const std::vector<std::string>& args, size_t& i, std::vector<S
         settings.push_back(setting);
     }
     return true;
+}
+
+std::string parseWords(const std::vector<std::string>& args, const std::vector<std::string>& valueOptions,
+                       const TakeOption& take, std::vector<Setting>& settings, std::vector<std::string>& positional) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        const bool takesValue = std::find(valueOptions.begin(), valueOptions.end(), arg) != valueOptions.end();
+        if (arg == "--set" || takesValue) {
+            if (!hasValue) return arg + " needs a value";
+            if (takesValue) {
+                const std::string error = take(arg, args[++i]);
+                if (!error.empty()) return error;
+            } else if (!takeSettings(args, i, settings)) {
+                return "--set: INDEX=VALUE expected: " + args[i + 1];
+            }
+        } else if (arg.compare(0, 2, "--") == 0) {
+            return "unknown option " + arg;
+        } else {
+            positional.push_back(arg);
+        }
+    }
+    return std::string();
 }

@@ -28,24 +28,14 @@ struct SnapshotOptions {
 
 std::string parseOptions(const std::vector<std::string>& args, SnapshotOptions& options) {
     std::vector<std::string> positional;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (arg == "--set") {
-            if (!hasValue) return arg + " needs a value";
-            if (!takeSettings(args, i, options.settings)) return "--set: INDEX=VALUE expected: " + args[i + 1];
-        } else if (arg == "--size") {
-            if (!hasValue) return arg + " needs a value";
-            const std::string& value = args[++i];
-            if (!parseLong(value, options.size) || options.size < 1 || options.size > kMaxSize) {
-                return "--size: a whole number from 1 to " + std::to_string(kMaxSize) + " expected: " + value;
-            }
-        } else if (arg.compare(0, 2, "--") == 0) {
-            return "unknown option " + arg;
-        } else {
-            positional.push_back(arg);
+    const auto take = [&options](const std::string&, const std::string& value) -> std::string {
+        if (!parseLong(value, options.size) || options.size < 1 || options.size > kMaxSize) {
+            return "--size: a whole number from 1 to " + std::to_string(kMaxSize) + " expected: " + value;
         }
-    }
+        return std::string();
+    };
+    const std::string error = parseWords(args, {"--size"}, take, options.settings, positional);
+    if (!error.empty()) return error;
     if (positional.size() != 2) return "usage: velosca-host " + std::string(kUsage);
     options.plugin = positional[0];
     options.output = positional[1];
