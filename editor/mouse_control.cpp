@@ -80,10 +80,16 @@ void Editor::movePointer(HWND window) {
         const bool ctrl = GetKeyState(VK_CONTROL) < 0;
         const bool shift = GetKeyState(VK_SHIFT) < 0;
         const double divisor = dragDivisor(ctrl, shift);
-        const int dy = dragStartY - clientCursor(window).y;
+        POINT at;
+        GetCursorPos(&at);
+        const bool away = at.x != savedCursor.x || at.y != savedCursor.y;
+        ScreenToClient(window, &at);
+        const int dy = dragStartY - at.y;
         dragValue = clampToScale(dy / divisor + dragValue * kMouseValueScale) / kMouseValueScale;
         // Back to where the drag started, so the next move measures only itself.
-        SetCursorPos(savedCursor.x, savedCursor.y);
+        // Only from elsewhere: some window systems report every SetCursorPos as
+        // a move, and a pointer held still would keep feeding our own queue.
+        if (away) SetCursorPos(savedCursor.x, savedCursor.y);
         needsHostUpdate = true;
         editing = true;
         needsRedraw = true;

@@ -345,6 +345,35 @@ TEST_F(MouseControl, UsersDragPutsThePointerBackAndEndsWithTheNotices) {
     EXPECT_EQ(hostCalls(audioMasterUpdateDisplay).size(), 1u);
 }
 
+int movesSeen = 0;
+
+LRESULT CALLBACK countingMoves(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_MOUSEMOVE) ++movesSeen;
+    return Editor::windowProc(window, message, wParam, lParam);
+}
+
+// The stand-in, as Wine, reports every SetCursorPos as a move, also to where
+// the pointer already is: a drag held still must let the queue run dry.
+TEST_F(MouseControl, UsersDragHeldStillGetsNoMoreMoves) {
+    plugin.setParameter(kMix, 0.5f);
+    const POINT origin = win32_stand_in::screenOrigin(window);
+    win32_stand_in::moveMouse(origin.x + kMixX, origin.y + kMixY);
+    win32_stand_in::pressLeftButton();
+    win32_stand_in::pumpMessages();
+    SetWindowLongA(window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(countingMoves));
+    movesSeen = 0;
+    win32_stand_in::moveMouse(origin.x + kMixX, origin.y + kMixY - 5);
+    ASSERT_NO_THROW(win32_stand_in::pumpMessages());
+    // The user's move, then the one that putting the pointer back reports.
+    EXPECT_EQ(movesSeen, 2);
+    EXPECT_EQ(plugin.getParameter(kMix), static_cast<float>(182.5 / 360.0));
+    win32_stand_in::advanceClock(500);
+    EXPECT_EQ(movesSeen, 2);
+    win32_stand_in::releaseLeftButton();
+    win32_stand_in::pumpMessages();
+    EXPECT_EQ(hostCalls(audioMasterEndEdit).size(), 1u);
+}
+
 TEST_F(MouseControl, UsersDoubleClickStartsOneDrag) {
     const POINT origin = win32_stand_in::screenOrigin(window);
     win32_stand_in::moveMouse(origin.x + kMixX, origin.y + kMixY);

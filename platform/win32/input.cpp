@@ -132,11 +132,10 @@ BOOL GetCursorPos(POINT* point) {
 BOOL SetCursorPos(int x, int y) {
     Guard guard(lock());
     State& s = state();
-    // The platform tells the window under the pointer that it moved.
-    if (x != s.cursor.x || y != s.cursor.y) {
-        s.cursor = {x, y};
-        queueInput(s, WM_MOUSEMOVE);
-    }
+    // The platform tells the window under the pointer that it moved, also when
+    // it was there already: Wine reports every call as a move.
+    s.cursor = {x, y};
+    queueInput(s, WM_MOUSEMOVE);
     return TRUE;
 }
 

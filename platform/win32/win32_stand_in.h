@@ -105,7 +105,7 @@ void clearBlits();
 
 // The user's mouse. Each queues its input message for the window under the
 // pointer, or for the window holding the capture; pumpMessages delivers it.
-// A move is also queued when SetCursorPos moves the pointer.
+// A move is also queued at every SetCursorPos, also to where the pointer is.
 void moveMouse(int screenX, int screenY);
 void pressLeftButton();
 void releaseLeftButton();

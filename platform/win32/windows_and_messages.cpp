@@ -423,7 +423,8 @@ void clearPostedMessages() {
 }
 
 void pumpMessages() {
-    // A window that never validates its update region would be painted forever.
+    // A window that never validates its update region would be painted forever,
+    // and one that keeps feeding its own queue would be served forever.
     for (int round = 0; round < 100000; ++round) {
         std::optional<PostedMessage> next;
         {
@@ -447,7 +448,7 @@ void pumpMessages() {
         if (!paint) return;
         deliver(paint, WM_PAINT, 0, 0);
     }
-    throw std::logic_error("win32 stand-in: a window keeps asking to be painted");
+    throw std::logic_error("win32 stand-in: the message loop never runs dry");
 }
 
 uint64_t clock() {

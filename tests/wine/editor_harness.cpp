@@ -10,6 +10,15 @@ const int kStepTicks = 1;    // after each input step
 const int kSettleTicks = 4;  // after a whole gesture: every redraw is on the screen
 int failures = 0;
 
+int editorMoves = 0;
+WNDPROC editorProcedure = nullptr;
+
+// Stands in front of the editor's own procedure while moves are counted.
+LRESULT CALLBACK countingMoves(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_MOUSEMOVE) ++editorMoves;
+    return CallWindowProcW(editorProcedure, window, message, wParam, lParam);
+}
+
 }  // namespace
 
 void check(bool ok, const std::string& what) {
@@ -115,6 +124,16 @@ void EditorHarness::turnWheel(int delta) {
 }
 
 void EditorHarness::settle() { window_.pump(kSettleTicks); }
+
+int EditorHarness::editorMovesDuring(int ticks) {
+    const HWND editor = window_.editorWindow();
+    editorMoves = 0;
+    editorProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(editor, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(countingMoves)));
+    window_.pump(ticks);
+    SetWindowLongPtrW(editor, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(editorProcedure));
+    return editorMoves;
+}
 
 int EditorHarness::callsSinceMark(VstInt32 opcode, VstInt32 index) const {
     const auto& calls = PluginHost::calls();

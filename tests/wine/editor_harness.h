@@ -43,6 +43,9 @@ public:
     void release();
     void turnWheel(int delta);
     void settle();
+    // The mouse moves that reach the editor's window while the messages run
+    // for `ticks` periods of its timer.
+    int editorMovesDuring(int ticks);
 
     // The host calls the plug-in made since the last mark.
     void markCalls() { mark_ = PluginHost::calls().size(); }

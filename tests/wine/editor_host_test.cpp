@@ -2,7 +2,7 @@
 //
 // Hosts the plug-in as a DAW does, opens its editor in a window of ours and
 // works it with the real mouse and keyboard of the window system: drags with
-// and without Shift and Ctrl, wheel notches, the resize corner, a double click,
+// and without Shift and Ctrl, a drag held still, wheel notches, the resize corner, a double click,
 // then closes and reopens it. Checks the values through getParameter, the
 // edit notices and size requests that reached the host, the window sizes and
 // the pixels on the screen; saves the screenshots it takes.
@@ -176,6 +176,28 @@ void runWheel(EditorHarness& harness, const WheelCase& wheel) {
     checkOthersKept(harness, before, wheel.control, name);
 }
 
+// A drag held still after one move: under Wine every SetCursorPos reports a
+// move, so an editor that put the pointer back even where it already is would
+// keep its own queue busy for as long as the button is down.
+void runHeldStill(EditorHarness& harness) {
+    const std::string name = "drag on Mix held still for half a second";
+    harness.setValue(kMix, 0.5f);
+    const POINT at = harness.screenPoint(kMixKnob);
+    harness.moveTo(at);
+    harness.markCalls();
+    harness.press();
+    harness.moveTo({at.x, at.y - 5});
+    const int moves = harness.editorMovesDuring(15);
+    check(moves <= 5, name + ": " + std::to_string(moves) + " moves reached the editor, want at most 5");
+    const double expected = stepped(0.5f, 5, dragDivisor(kNoKey));
+    check(harness.value(kMix) == static_cast<float>(expected),
+          name + ": " + text(harness.value(kMix)) + ", want " + text(expected));
+    harness.release();
+    harness.settle();
+    check(harness.callsSinceMark(audioMasterBeginEdit, kMix) == 1 && harness.callsSinceMark(audioMasterEndEdit, kMix) == 1,
+          name + ": one beginEdit and one endEdit");
+}
+
 // Pixels that differ inside and outside a rectangle given in skin units.
 void countChanges(const RgbaImage& a, const RgbaImage& b, double left, double top, double right, double bottom,
                   int& inside, int& outside) {
@@ -279,6 +301,7 @@ int main(int argc, char** argv) {
     runDrag(harness, kDrags[0]);
     checkKnobPixels(beforeDrag, harness.screenshot(folder, "mix-after-drag"));
     for (size_t i = 1; i < sizeof(kDrags) / sizeof(kDrags[0]); ++i) runDrag(harness, kDrags[i]);
+    runHeldStill(harness);
     for (const WheelCase& wheel : kWheels) runWheel(harness, wheel);
     harness.screenshot(folder, "after-input");
 

@@ -147,9 +147,10 @@ void HostWindow::pump(int ticks) {
     for (DWORD passed = 0; passed < span; passed = GetTickCount() - start) {
         if (!dispatchOne()) MsgWaitForMultipleObjects(0, nullptr, FALSE, span - passed, QS_ALLINPUT);
     }
-    // Then until the queue is idle. A drag that puts the pointer back makes
-    // the window system report another move each time, so the queue may never
-    // be idle while the button is down: give it a few periods more at most.
+    // Then until the queue is idle. A plug-in that keeps feeding its own queue
+    // (a drag that puts the pointer back where it already is, on a window
+    // system that reports each such call as a move) never lets it be idle:
+    // give it a few periods more at most.
     const DWORD limit = span + kIdleWaitTicks * kTickMs;
     while (GetTickCount() - start < limit && dispatchOne()) {
     }
