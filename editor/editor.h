@@ -43,7 +43,8 @@ public:
 
     bool getRect(ERect** rect) override;
     // Shows the editor in a child window of the host's window (ptr). The window
-    // is the editor's own business: the base class never hears of it.
+    // is the editor's own business: the base class never hears of it. False,
+    // with windowHandle as it was, when no window can be made there.
     bool open(void* ptr) override;
     // Only lets go of the window class; the window ends with the host's window.
     void close() override;

@@ -82,12 +82,16 @@ void releaseWindowClass() {
 
 bool Editor::open(void* ptr) {
     registerWindowClass();
-    windowHandle = CreateWindowExW(0, kWindowClassName, L"", WS_CHILD | WS_VISIBLE, 0, 0, skinBitmap.width(),
-                                   skinBitmap.height(), static_cast<HWND>(ptr), nullptr, nullptr, nullptr);
-    if (windowHandle) rememberWindow(windowHandle);
+    HWND window = CreateWindowExW(0, kWindowClassName, L"", WS_CHILD | WS_VISIBLE, 0, 0, skinBitmap.width(),
+                                  skinBitmap.height(), static_cast<HWND>(ptr), nullptr, nullptr, nullptr);
+    // No parent, or one that is gone: the host must not believe the editor is
+    // up. The registration stays for the next open.
+    if (!window) return false;
+    windowHandle = window;
+    rememberWindow(window);
     // Only now: every message of the creation found no editor.
-    SetWindowLongA(windowHandle, GWL_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    ShowWindow(windowHandle, SW_SHOWNORMAL);
+    SetWindowLongA(window, GWL_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    ShowWindow(window, SW_SHOWNORMAL);
     return true;
 }
 

@@ -9,12 +9,36 @@
 #include "editor.h"
 #include "test_host.h"
 #include "window_class.h"
+#if !defined(_WIN32)
+#include "win32_stand_in.h"
+#endif
 
 namespace {
 
 LRESULT CALLBACK hostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(window, message, wParam, lParam);
 }
+
+// The windows there are: on Windows this thread's, top-level ones with all
+// that they hold.
+#if defined(_WIN32)
+BOOL CALLBACK countWindow(HWND, LPARAM count) {
+    ++*reinterpret_cast<size_t*>(count);
+    return TRUE;
+}
+BOOL CALLBACK countWindowAndChildren(HWND window, LPARAM count) {
+    countWindow(window, count);
+    EnumChildWindows(window, countWindow, count);
+    return TRUE;
+}
+size_t windowCount() {
+    size_t count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), countWindowAndChildren, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+#else
+size_t windowCount() { return win32_stand_in::liveWindowCount(); }
+#endif
 
 class PlatformWindow : public ::testing::Test {
 protected:
@@ -79,6 +103,26 @@ TEST_F(PlatformWindow, OpenResizeCloseAndTheHostsDestruction) {
     EXPECT_FALSE(IsWindow(window));
     close(plugin);
     EXPECT_FALSE(classRegistered());
+}
+
+TEST_F(PlatformWindow, OpenWithoutAUsableParentFailsAndLeavesNoWindow) {
+    HWND gone = CreateWindowExW(0, L"VeloscaTestHost", L"", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr,
+                                nullptr, nullptr);
+    ASSERT_TRUE(DestroyWindow(gone));
+    VeloscaProbe plugin;
+    const size_t before = windowCount();
+    for (HWND parent : {HWND{nullptr}, gone}) {
+        EXPECT_EQ(plugin.getAeffect()->dispatcher(plugin.getAeffect(), effEditOpen, 0, 0, parent, 0.0f), 0)
+            << "parent " << parent;
+        EXPECT_EQ(plugin.guiEditor->windowHandle, nullptr);
+        EXPECT_EQ(windowCount(), before);
+    }
+    // The registration left behind serves the next open.
+    HWND window = open(plugin, host);
+    ASSERT_TRUE(IsWindow(window));
+    EXPECT_EQ(windowCount(), before + 1);
+    EXPECT_EQ(GetWindowLongA(window, GWL_USERDATA), reinterpret_cast<LONG_PTR>(plugin.guiEditor));
+    EXPECT_TRUE(classRegistered());
 }
 
 TEST_F(PlatformWindow, AnEditorDeletedBeforeItsWindowIsNeverReached) {
