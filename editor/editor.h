@@ -8,6 +8,7 @@
 
 #include "audioeffect.h"
 #include "knob_mailbox.h"
+#include "relaxed.h"
 #include "skin_renderer.h"
 #include "svg_document.h"
 
@@ -65,7 +66,8 @@ public:
     // way to read it. GUI thread (or whichever thread owns the editor then).
     SvgDocument& document();
 
-    HWND windowHandle = nullptr;
+    // Written by open on the GUI thread, read by the parameter getter on any thread.
+    Relaxed<HWND> windowHandle{nullptr};
     bool resizing = false;
     // Set by knob turns on any thread, cleared by the GUI thread's timer.
     std::atomic<bool> needsRedraw{false};

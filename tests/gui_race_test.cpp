@@ -89,5 +89,33 @@ TEST_F(GuiRace, AutomationAudioAndTheEditorAtOnce) {
     EXPECT_TRUE(IsWindow(window));
 }
 
+// A wheel step leaves the user's change marked, so every parameter read on the
+// host's thread posts a repaint to the editor's window while the GUI thread
+// opens the editor anew, and with it writes which window that is.
+TEST_F(GuiRace, ParameterReadsWhileTheEditorReopens) {
+    HWND window = openEditor();
+    send(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), MAKELPARAM(kHostX + 61, kHostY + 125));
+    ASSERT_TRUE(editor().editing);
+
+    std::atomic<bool> readsDone{false};
+    std::thread automation([&] {
+        for (int i = 0; i < 20000; ++i) {
+            plugin.getParameter(kMix);
+            // Paced, so that the GUI thread's loop drains what the reads post.
+            if (i % 16 == 0) std::this_thread::yield();
+        }
+        readsDone = true;
+    });
+    for (int round = 0; !readsDone || round < 5; ++round) {
+        DestroyWindow(window);
+        dispatch(effEditClose);
+        window = openEditor();
+        ASSERT_NE(window, nullptr);
+    }
+    automation.join();
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_EQ(editor().windowHandle, window);
+}
+
 }  // namespace
 #endif
