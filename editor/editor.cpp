@@ -82,6 +82,9 @@ void Editor::postKnobTurn(int index, float value) noexcept {
 
 void Editor::writePostedKnobs() {
     knobMailbox.take([this](int index, float value) {
-        if (!writeKnobPointer(skinDocument, index, value, centerX[index], centerY[index])) knobMailbox.repost(index);
+        if (writeKnobPointer(skinDocument, index, value, centerX[index], centerY[index])) return;
+        knobMailbox.repost(index);
+        // The tick that finds memory again draws it.
+        needsRedraw = true;
     });
 }

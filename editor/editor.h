@@ -129,7 +129,7 @@ private:
     // Gives each knob pointer of the control table tiles of its own in every rendering.
     void registerKnobPointers();
     // Writes every waiting knob turn into the document; a turn the document can't
-    // take waits for the next writing.
+    // take waits for the next writing, with the editor marked for redrawing.
     void writePostedKnobs();
 
     // Which parameters' knob pointers the skin has, one bit each; found when the

@@ -1,5 +1,6 @@
 #include "knob.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include "editor.h"
@@ -8,6 +9,16 @@
 namespace {
 
 constexpr double kKnobSweepDegrees = 270.0;
+
+// A number as "%f" writes it in the "C" locale, whatever locale the host has
+// set: a decimal comma would leave a transform that no longer parses. Room for
+// any float's angle or centre (under 50 characters).
+struct FixedText {
+    explicit FixedText(double number) {
+        *std::to_chars(text, text + sizeof text - 1, number, std::chars_format::fixed, 6).ptr = '\0';
+    }
+    char text[64];
+};
 
 }  // namespace
 
@@ -32,9 +43,9 @@ bool writeKnobPointer(SvgDocument& document, VstInt32 index, float value, double
 
     // A float times 270 is exact in a double.
     const double angle = static_cast<double>(value) * kKnobSweepDegrees;
-    // Wide enough for any float's angle and centre in "%f".
     char transform[256];
-    std::snprintf(transform, sizeof transform, "rotate(%f,%f,%f)", angle, centreX, centreY);
+    std::snprintf(transform, sizeof transform, "rotate(%s,%s,%s)", FixedText(angle).text, FixedText(centreX).text,
+                  FixedText(centreY).text);
     return pointer.setAttribute("transform", transform);
 }
 

@@ -6,13 +6,14 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 
 # Builds and tests: cmake, the two compilers, GoogleTest and Google Benchmark;
 # clang with its sanitizer runtimes builds the fuzzers. dpkg-dev unpacks the SVG
-# libraries' Debian sources (scripts/fetch-svg-deps.sh); stb writes PNG files.
+# libraries' Debian sources (scripts/fetch-svg-deps.sh); stb writes PNG files;
+# locales has the German locale source that the tests compile.
 # The Windows build runs under Wine on an Xvfb display: 32-bit Wine where the
 # kernel runs 32-bit programs, else 64-bit Wine whose 32-bit processes run
 # under qemu-user (scripts/wine-run.sh), which needs both halves.
 need=(cmake make g++ pkg-config libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
       g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine64 wine32:i386 libwine:i386 xvfb xauth
-      dpkg-dev xz-utils zlib1g-dev libstb-dev python3 gpgv debian-archive-keyring)
+      dpkg-dev xz-utils zlib1g-dev libstb-dev python3 gpgv debian-archive-keyring locales)
 
 missing=()
 for p in "${need[@]}"; do

@@ -1,6 +1,10 @@
 // Knob pointers: the rotation texts written into the skin and the redraw mark.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -217,7 +221,8 @@ TEST(SvgElementWrite, AFailedWriteLeavesTheElementAsItWas) {
 }
 
 // A knob write that the document can't take keeps the pointer where it was,
-// marks nothing, draws nothing, and waits for the next writing.
+// draws nothing, and waits for the next writing with the editor marked for
+// redrawing, so that the tick which finds memory again draws the turn.
 TEST_F(Knobs, AFailedWriteKeepsThePointerAndTheTurn) {
     plugin.setParameter(kMix, 0.0f);
     const SvgBitmap before = editor.renderSkin(100, 100);
@@ -239,22 +244,66 @@ TEST_F(Knobs, AFailedWriteKeepsThePointerAndTheTurn) {
             continue;
         }
         EXPECT_EQ(shown, atZero);
-        EXPECT_FALSE(editor.needsRedraw);
+        EXPECT_TRUE(editor.needsRedraw);
         EXPECT_TRUE(editor.knobMailbox.pending());
     }
     ASSERT_TRUE(failed) << "no write ever needed new memory";
 
-    // The tick's render tries again, fails again, and finds nothing to draw.
+    // A tick clears the mark and renders: the write fails again, nothing new is
+    // drawn, and the mark is back for the next tick.
+    ASSERT_TRUE(editor.needsRedraw.exchange(false));
     allocator.arm(true);
     const SvgBitmap image = editor.renderSkin(100, 100);
     allocator.arm(false);
     EXPECT_GT(RefusingAllocator::attempts, 0);
     EXPECT_EQ(image.data(), before.data());
-    EXPECT_FALSE(editor.needsRedraw);
+    EXPECT_TRUE(editor.needsRedraw);
 
-    // With memory again, the waiting turn is written.
+    // The next tick, with memory again, writes the waiting turn and draws it.
+    ASSERT_TRUE(editor.needsRedraw.exchange(false));
+    const SvgBitmap drawn = editor.renderSkin(100, 100);
+    const size_t bytes = static_cast<size_t>(drawn.width()) * drawn.height() * 4;
+    EXPECT_FALSE(std::equal(drawn.data(), drawn.data() + bytes, before.data())) << "the turn is not drawn";
+    EXPECT_FALSE(editor.needsRedraw);
     EXPECT_EQ(transformOf(editor, "knob_mix"), "rotate(270.000000,60.999500,124.999496)");
     EXPECT_FALSE(editor.knobMailbox.pending());
+}
+
+// The C library set to a locale whose decimal point is a comma, as a host may
+// set it before it loads the plug-in, while this lives: msvcrt's "German" on
+// Windows, natively the German locale that the build compiles for the tests.
+class CommaDecimalLocale {
+public:
+    CommaDecimalLocale() : saved_(std::setlocale(LC_ALL, nullptr)) {
+#if defined(_WIN32)
+        std::setlocale(LC_ALL, "German");
+#else
+        setenv("LOCPATH", VELOSCA_TEST_LOCALES, 1);
+        std::setlocale(LC_ALL, "de_DE.UTF-8");
+#endif
+    }
+    ~CommaDecimalLocale() {
+        std::setlocale(LC_ALL, saved_.c_str());
+#if !defined(_WIN32)
+        unsetenv("LOCPATH");
+#endif
+    }
+
+private:
+    std::string saved_;
+};
+
+TEST(KnobInAnotherLocale, TheTransformIsWrittenAsInTheCLocale) {
+    CommaDecimalLocale comma;
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 0.5);
+    ASSERT_STREQ(probe, "0,5") << "the locale has no decimal comma";
+    test_host::reset();
+    VeloscaProbe plugin;
+    plugin.setParameter(kMix, 0.2f);
+    plugin.setParameter(kMix, 0.43f);
+    EXPECT_EQ(transformOf(*plugin.guiEditor, "knob_mix"), "rotate(116.100002,60.999500,124.999496)");
+    EXPECT_EQ(transformOf(*plugin.guiEditor, "knob_recycle"), "rotate(188.999997,60.999500,264.999496)");
 }
 
 TEST(KnobWithoutEditor, TheSetterStillStores) {
