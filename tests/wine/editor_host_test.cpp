@@ -2,10 +2,10 @@
 //
 // Hosts the plug-in as a DAW does, opens its editor in a window of ours and
 // works it with the real mouse and keyboard of the window system: drags with
-// and without Shift and Ctrl, a drag held still, wheel notches, the resize corner, a double click,
-// then closes and reopens it. Checks the values through getParameter, the
-// edit notices and size requests that reached the host, the window sizes and
-// the pixels on the screen; saves the screenshots it takes.
+// and without Shift and Ctrl, a drag held still, wheel notches, the resize
+// corner, a double click, then closes and reopens it. Checks the values through
+// getParameter, the edit notices and size requests that reached the host, the
+// window sizes and the pixels on the screen; saves the screenshots it takes.
 #include <cstdlib>
 #include <cstdio>
 #include <string>
@@ -194,7 +194,8 @@ void runHeldStill(EditorHarness& harness) {
           name + ": " + text(harness.value(kMix)) + ", want " + text(expected));
     harness.release();
     harness.settle();
-    check(harness.callsSinceMark(audioMasterBeginEdit, kMix) == 1 && harness.callsSinceMark(audioMasterEndEdit, kMix) == 1,
+    check(harness.callsSinceMark(audioMasterBeginEdit, kMix) == 1 &&
+              harness.callsSinceMark(audioMasterEndEdit, kMix) == 1,
           name + ": one beginEdit and one endEdit");
 }
 
