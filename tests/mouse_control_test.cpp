@@ -21,6 +21,18 @@ protected:
         window = openEditor();
         test_host::reset();
     }
+
+    // Through the platform's input: the user presses on the Mix knob at 0.5.
+    // Answers where the editor's window lies on the screen.
+    POINT userPressesOnMix() {
+        plugin.setParameter(kMix, 0.5f);
+        const POINT origin = win32_stand_in::screenOrigin(window);
+        win32_stand_in::moveMouse(origin.x + kMixX, origin.y + kMixY);
+        win32_stand_in::pressLeftButton();
+        win32_stand_in::pumpMessages();
+        return origin;
+    }
+
     HWND window = nullptr;
 };
 
@@ -302,11 +314,7 @@ TEST_F(MouseControl, WheelFindsTheControlOnAMonitorLeftOfAndAboveThePrimary) {
 
 // The same through the platform's input: what a user's mouse makes of it.
 TEST_F(MouseControl, UsersDragPutsThePointerBackAndEndsWithTheNotices) {
-    plugin.setParameter(kMix, 0.5f);
-    const POINT origin = win32_stand_in::screenOrigin(window);
-    win32_stand_in::moveMouse(origin.x + kMixX, origin.y + kMixY);
-    win32_stand_in::pressLeftButton();
-    win32_stand_in::pumpMessages();
+    const POINT origin = userPressesOnMix();
     win32_stand_in::moveMouse(origin.x + kMixX, origin.y + kMixY - 10);
     win32_stand_in::pumpMessages();
     EXPECT_EQ(plugin.getParameter(kMix), static_cast<float>(185.0 / 360.0));
@@ -355,11 +363,7 @@ LRESULT CALLBACK countingMoves(HWND window, UINT message, WPARAM wParam, LPARAM 
 // The stand-in, as Wine, reports every SetCursorPos as a move, also to where
 // the pointer already is: a drag held still must let the queue run dry.
 TEST_F(MouseControl, UsersDragHeldStillGetsNoMoreMoves) {
-    plugin.setParameter(kMix, 0.5f);
-    const POINT origin = win32_stand_in::screenOrigin(window);
-    win32_stand_in::moveMouse(origin.x + kMixX, origin.y + kMixY);
-    win32_stand_in::pressLeftButton();
-    win32_stand_in::pumpMessages();
+    const POINT origin = userPressesOnMix();
     SetWindowLongA(window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(countingMoves));
     movesSeen = 0;
     win32_stand_in::moveMouse(origin.x + kMixX, origin.y + kMixY - 5);
